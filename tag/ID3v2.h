@@ -1,0 +1,65 @@
+// The tag object: the one interface between the ID3v2 tag at the start of an
+// MP3 file and the rest of the program.
+//
+// Texts are byte strings, one byte a character, and may hold zero bytes; no
+// character-set conversion is made. File names are the path's bytes as the
+// operating system takes them. The object remembers no file name: every file
+// operation opens and closes the file within the call, and reports failure
+// as a false result, never as an exception.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TID3v2 {
+public:
+    TID3v2();
+
+    // What the last ReadTag found; changed only by ReadTag and Clear.
+    bool Exists() const { return exists_; }
+    std::uint8_t Version() const { return version_; }
+    std::int32_t Size() const { return size_; }
+
+    const std::string& Title() const { return title_; }
+    const std::string& Artist() const { return artist_; }
+    const std::string& Album() const { return album_; }
+    std::uint8_t Track() const { return track_; }  // 0: no track number
+    const std::string& Year() const { return year_; }
+    const std::string& Genre() const { return genre_; }
+    const std::string& Comment() const { return comment_; }
+
+    // The text setters drop a trailing run of bytes 0 to 32, so no stored
+    // text ever ends in one.
+    void SetTitle(const std::string& value);
+    void SetArtist(const std::string& value);
+    void SetAlbum(const std::string& value);
+    void SetTrack(std::uint8_t value);
+    void SetYear(const std::string& value);
+    void SetGenre(const std::string& value);
+    void SetComment(const std::string& value);
+
+    void Clear();
+
+    // False when the file's first ten bytes cannot be read; true otherwise,
+    // with Exists() telling whether the file begins with a tag.
+    bool ReadTag(const std::string& fileName);
+
+    // Rewrites the file with a fresh ID3v2.3 tag built from the fields, in
+    // place of any old tag. The object is not changed.
+    bool WriteTag(const std::string& fileName);
+
+    // Rewrites the file without its tag; false when it has none.
+    bool RemoveTag(const std::string& fileName);
+
+private:
+    bool exists_;
+    std::uint8_t version_;
+    std::int32_t size_;
+    std::string title_;
+    std::string artist_;
+    std::string album_;
+    std::uint8_t track_;
+    std::string year_;
+    std::string genre_;
+    std::string comment_;
+};
