@@ -1,0 +1,86 @@
+#include "tag/FileHandle.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace ID3v2 {
+
+FileHandle::~FileHandle()
+{
+    Close();
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+bool FileHandle::Close()
+{
+    if (fd_ < 0)
+        return true;
+    // Linux releases the descriptor even when close fails; never retry.
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0;
+}
+
+FileHandle OpenRegularFile(const std::string& path, struct stat* info)
+{
+    // Look before opening: opening a device can have effects of its own.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return {};
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
+        return {};
+    // The name may have been pointed elsewhere between the two calls.
+    if (::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode) ||
+        info->st_dev != before.st_dev || info->st_ino != before.st_ino)
+        return {};
+    return file;
+}
+
+std::optional<std::size_t> ReadAt(int fd, std::int64_t offset, char* out, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (put == 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,47 @@
+// An owned POSIX file descriptor and the few whole-buffer I/O calls built on
+// it. The descriptor is closed in the destructor on every path; Close()
+// closes it early and reports whether that succeeded.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ID3v2 {
+
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle();
+
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+    bool Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a regular file, or a link to one, for reading only. Anything else
+// (a folder, a pipe, a device) gives no handle, and is never opened in a way
+// that could block. On success *info describes the opened file.
+FileHandle OpenRegularFile(const std::string& path, struct stat* info);
+
+// Reads up to size bytes at offset, going on after short reads, and gives the
+// number read: fewer than asked only at the end of the file.
+std::optional<std::size_t> ReadAt(int fd, std::int64_t offset, char* out, std::size_t size);
+
+// Writes every byte at the current position.
+bool WriteAll(int fd, const char* data, std::size_t size);
+
+}  // namespace ID3v2

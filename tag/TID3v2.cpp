@@ -1,0 +1,57 @@
+#include "tag/ID3v2.h"
+
+#include "tag/Text.h"
+
+TID3v2::TID3v2()
+{
+    Clear();
+}
+
+void TID3v2::SetTitle(const std::string& value)
+{
+    title_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::SetArtist(const std::string& value)
+{
+    artist_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::SetAlbum(const std::string& value)
+{
+    album_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::SetTrack(std::uint8_t value)
+{
+    track_ = value;
+}
+
+void TID3v2::SetYear(const std::string& value)
+{
+    year_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::SetGenre(const std::string& value)
+{
+    genre_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::SetComment(const std::string& value)
+{
+    comment_ = ID3v2::TrimRight(value);
+}
+
+void TID3v2::Clear()
+{
+    exists_ = false;
+    version_ = 0;
+    size_ = 0;
+    title_.clear();
+    artist_.clear();
+    album_.clear();
+    track_ = 0;
+    year_.clear();
+    genre_.clear();
+    comment_.clear();
+}

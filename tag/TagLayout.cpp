@@ -1,0 +1,91 @@
+#include "tag/TagLayout.h"
+
+#include "tag/FileHandle.h"
+
+#include <sys/file.h>
+
+#include <cstring>
+
+namespace ID3v2 {
+
+bool HasMarker(const TagInfo& info)
+{
+    return std::string_view(info.Id.data(), info.Id.size()) == kMarker;
+}
+
+bool ReadHeader(int fd, TagInfo& info)
+{
+    char bytes[kHeaderSize] = {};
+    const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
+    struct stat st {};
+    if (!got || ::fstat(fd, &st) != 0)
+        return false;
+    std::memcpy(info.Id.data(), bytes, 3);
+    info.Version = static_cast<std::uint8_t>(bytes[3]);
+    info.Revision = static_cast<std::uint8_t>(bytes[4]);
+    info.Flags = static_cast<std::uint8_t>(bytes[5]);
+    std::memcpy(info.SizeBytes.data(), bytes + 6, 4);
+    info.FileSize = st.st_size;
+    return *got == kHeaderSize;
+}
+
+bool LoadHeader(const std::string& fileName, TagInfo& info)
+{
+    struct stat st {};
+    const FileHandle file = OpenRegularFile(fileName, &st);
+    if (!file || ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
+        return false;
+    return ReadHeader(file.Get(), info);
+}
+
+std::int32_t TotalTagSize(const TagInfo& info)
+{
+    const auto& b = info.SizeBytes;
+    const std::int32_t total = (std::int32_t{b[0]} << 21) + (std::int32_t{b[1]} << 14) +
+                               (std::int32_t{b[2]} << 7) + std::int32_t{b[3]} +
+                               static_cast<std::int32_t>(kHeaderSize);
+    return total > info.FileSize ? 0 : total;
+}
+
+std::uint32_t SwapInt32(std::uint32_t value)
+{
+    unsigned char b[4];
+    std::memcpy(b, &value, sizeof b);
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           std::uint32_t{b[3]};
+}
+
+std::uint64_t FramesSize(const TagInfo& info)
+{
+    std::uint64_t sum = 0;
+    for (const std::string& text : info.FrameText)
+        if (!text.empty())
+            sum += kFrameHeaderSize + 1 + text.size();
+    return sum;
+}
+
+void FillHeader(TagInfo& info)
+{
+    std::memcpy(info.Id.data(), kMarker.data(), 3);
+    info.Version = kWrittenVersion;
+    info.Revision = 0;
+    info.Flags = 0;
+    const auto size = static_cast<std::uint32_t>(FramesSize(info) & kMaxTagBodySize);
+    info.SizeBytes = {static_cast<std::uint8_t>((size >> 21) & 0x7F),
+                      static_cast<std::uint8_t>((size >> 14) & 0x7F),
+                      static_cast<std::uint8_t>((size >> 7) & 0x7F),
+                      static_cast<std::uint8_t>(size & 0x7F)};
+}
+
+std::string EncodeHeader(const TagInfo& info)
+{
+    std::string bytes(info.Id.data(), info.Id.size());
+    bytes += static_cast<char>(info.Version);
+    bytes += static_cast<char>(info.Revision);
+    bytes += static_cast<char>(info.Flags);
+    for (const std::uint8_t b : info.SizeBytes)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,31 @@
+#include "tag/TagRegionReader.h"
+
+#include "tag/FileHandle.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ID3v2 {
+
+std::optional<std::size_t> TagRegionReader::Read(std::int64_t offset, char* out, std::size_t size)
+{
+    const auto want = static_cast<std::int64_t>(size);
+    const bool buffered = offset >= bufferOffset_ &&
+                          offset + want <= bufferOffset_ + static_cast<std::int64_t>(bufferLength_);
+    if (!buffered) {
+        if (want > static_cast<std::int64_t>(kBufferSize) || offset + want > limit_)
+            return ReadAt(fd_, offset, out, size);
+        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(kBufferSize, limit_ - offset));
+        const auto got = ReadAt(fd_, offset, buffer_.data(), chunk);
+        if (!got)
+            return std::nullopt;
+        bufferOffset_ = offset;
+        bufferLength_ = *got;
+    }
+    const auto start = static_cast<std::size_t>(offset - bufferOffset_);
+    const std::size_t available = std::min(size, bufferLength_ - start);
+    std::memcpy(out, buffer_.data() + start, available);
+    return available;
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,68 @@
+#include "tag/TagWriting.h"
+
+#include "tag/ID3v2.h"
+#include "tag/ReplaceTag.h"
+
+#include <cstring>
+
+namespace ID3v2 {
+
+TagInfo SlotsFor(const TID3v2& tag)
+{
+    TagInfo info;
+    auto& text = info.FrameText;
+    text[kTitle] = tag.Title();
+    text[kArtist] = tag.Artist();
+    text[kAlbum] = tag.Album();
+    if (tag.Track() > 0)
+        text[kTrack] = std::to_string(tag.Track());
+    text[kYear] = tag.Year();
+    text[kGenre] = tag.Genre();
+    if (!tag.Comment().empty())
+        text[kComment] = std::string("eng") + '\0' + tag.Comment();
+    return info;
+}
+
+std::string EncodeFrame(std::string_view id, const std::string& text)
+{
+    const std::uint32_t stored = SwapInt32(static_cast<std::uint32_t>(text.size() + 1));
+    char size[4];
+    std::memcpy(size, &stored, sizeof size);
+
+    std::string frame(id);
+    frame.append(size, sizeof size);
+    frame.append(2, '\0');  // flags
+    frame += '\0';          // encoding: ISO-8859-1
+    frame += text;
+    return frame;
+}
+
+std::optional<std::string> BuildTag(const TID3v2& tag)
+{
+    TagInfo info = SlotsFor(tag);
+    if (FramesSize(info) > kMaxTagBodySize)
+        return std::nullopt;
+    FillHeader(info);
+    std::string bytes = EncodeHeader(info);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+        if (!info.FrameText[slot].empty())
+            bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
+    return bytes;
+}
+
+}  // namespace ID3v2
+
+bool TID3v2::WriteTag(const std::string& fileName)
+{
+    try {
+        const auto bytes = ID3v2::BuildTag(*this);
+        return bytes && ID3v2::ReplaceTag(fileName, &*bytes);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TID3v2::RemoveTag(const std::string& fileName)
+{
+    return ID3v2::ReplaceTag(fileName, nullptr);
+}

@@ -1,0 +1,27 @@
+// Building the bytes of a fresh ID3v2.3 tag from the fields of a tag object.
+#pragma once
+
+#include "tag/TagLayout.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TID3v2;
+
+namespace ID3v2 {
+
+// The slot texts to be written: the fields as stored, the track number in
+// decimal (none for 0), the comment behind "eng" and an empty description.
+TagInfo SlotsFor(const TID3v2& tag);
+
+// One frame: id, big-endian size, two zero flag bytes, the encoding byte 0
+// and the text.
+std::string EncodeFrame(std::string_view id, const std::string& text);
+
+// The whole tag: header and one frame for each text that is not empty, in
+// slot order, no padding. None when the frames would not fit the header's
+// size field.
+std::optional<std::string> BuildTag(const TID3v2& tag);
+
+}  // namespace ID3v2

@@ -1,0 +1,29 @@
+// Byte-string helpers shared by the tag library and the window. A text is a
+// std::string of bytes, one byte a character; zero bytes are ordinary bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ID3v2 {
+
+// Bytes of value 0 to 32: the zero byte, every control character and the
+// space. Bytes from 33 up, 127 and 128 to 255 among them, are kept.
+bool IsBlank(char byte);
+
+// Removes blank bytes from both ends; inner bytes are never touched.
+std::string Trim(const std::string& text);
+
+// Removes blank bytes from the end only.
+std::string TrimRight(const std::string& text);
+
+// Whole-number conversion: leading spaces (0x20 only), one optional sign,
+// then decimal digits, or hexadecimal ones after "$", "x", "X", "0x" or
+// "0X". The digits must run to the end of the text or to its first zero
+// byte. Decimal values must fit a signed 32-bit number; hexadecimal ones
+// may have at most eight significant digits and are taken as a 32-bit
+// pattern. Anything else gives no value.
+std::optional<std::int32_t> StrToInt32(const std::string& text);
+
+}  // namespace ID3v2
