@@ -1,0 +1,162 @@
+#include "tag/TagLayout.h"
+
+#include "TagFixtures.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace ID3v2;
+using fixtures::Bytes;
+
+namespace {
+
+TagInfo InfoWithSize(std::initializer_list<int> sizeBytes, std::int64_t fileSize)
+{
+    TagInfo info;
+    std::size_t i = 0;
+    for (const int b : sizeBytes)
+        info.SizeBytes[i++] = static_cast<std::uint8_t>(b);
+    info.FileSize = fileSize;
+    return info;
+}
+
+TEST(LoadHeader, ReadsTheTenHeaderBytesAndTheFileSize)
+{
+    fixtures::TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    fixtures::WriteFile(path, Bytes({0x49, 0x44, 0x33, 4, 1, 0xA0, 0, 0, 2, 1}) + fixtures::Audio(990));
+
+    TagInfo info;
+    info.FrameText[0] = "kept";
+    ASSERT_TRUE(LoadHeader(path, info));
+    EXPECT_TRUE(HasMarker(info));
+    EXPECT_EQ(info.Version, 4);
+    EXPECT_EQ(info.Revision, 1);
+    EXPECT_EQ(info.Flags, 0xA0);
+    EXPECT_EQ(info.SizeBytes, (std::array<std::uint8_t, 4>{0, 0, 2, 1}));
+    EXPECT_EQ(info.FileSize, 1000);
+    EXPECT_EQ(info.FrameText[0], "kept");
+}
+
+TEST(LoadHeader, LeavesTheMarkerToTheCaller)
+{
+    fixtures::TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    fixtures::WriteFile(path, "id3" + Bytes({3, 0, 0, 0, 0, 0, 0}));
+    TagInfo info;
+    EXPECT_TRUE(LoadHeader(path, info));
+    EXPECT_FALSE(HasMarker(info));
+}
+
+TEST(LoadHeader, FailsWithoutTenReadableBytes)
+{
+    fixtures::TempFolder folder;
+    fixtures::WriteFile(folder.Path("empty.mp3"), "");
+    fixtures::WriteFile(folder.Path("nine.mp3"), "ID3" + Bytes({3, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(::mkdir(folder.Path("folder.mp3").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.mp3").c_str(), 0644), 0);
+
+    for (const char* name : {"empty.mp3", "nine.mp3", "missing.mp3", "folder.mp3", "pipe.mp3"}) {
+        TagInfo info;
+        EXPECT_FALSE(LoadHeader(folder.Path(name), info)) << name;
+    }
+}
+
+TEST(LoadHeader, FailsWhileAnotherProgramHoldsTheFileExclusively)
+{
+    fixtures::TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    fixtures::WriteFile(path, fixtures::Tag(""));
+    TagInfo info;
+
+    const int holder = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_FALSE(LoadHeader(path, info));
+
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);  // others reading is fine
+    EXPECT_TRUE(LoadHeader(path, info));
+    ::close(holder);
+}
+
+TEST(TotalTagSize, CountsTheHeaderAndComparesWithTheFile)
+{
+    struct Case {
+        std::initializer_list<int> sizeBytes;
+        std::int64_t fileSize;
+        std::int32_t total;
+    };
+    const Case cases[] = {
+        {{0, 0, 2, 1}, 1000, 267},
+        {{0, 0, 2, 1}, 267, 267},  // a tag that fills the whole file
+        {{0, 0, 2, 1}, 266, 0},    // claims more than the file holds
+        {{0, 0, 1, 0xFF}, 393, 393},  // a top bit set adds the byte's full value
+        {{0, 0, 0, 0}, 10, 10},
+        {{0x7F, 0x7F, 0x7F, 0x7F}, std::int64_t{1} << 31, (1 << 28) - 1 + 10},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, std::int64_t{1} << 32, 255 * ((1 << 21) + (1 << 14) + (1 << 7) + 1) + 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TotalTagSize(InfoWithSize(c.sizeBytes, c.fileSize)), c.total) << c.fileSize;
+}
+
+TEST(FillHeader, SetsAVersion3HeaderSizedForTheTexts)
+{
+    TagInfo info;
+    info.FileSize = 1234;
+    info.Version = 9;
+    info.Flags = 0xFF;
+    FillHeader(info);
+    EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(info.FileSize, 1234);
+
+    info.FrameText[kTitle] = "ABC";
+    FillHeader(info);
+    EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0x0E}));
+    EXPECT_EQ(info.FrameText[kTitle], "ABC");
+}
+
+TEST(FillHeader, WritesTheSizeInSevenBitGroups)
+{
+    struct Case {
+        std::size_t sum;
+        std::array<std::uint8_t, 4> sizeBytes;
+    };
+    const Case cases[] = {
+        {300, {0, 0, 2, 0x2C}},
+        {16384, {0, 1, 0, 0}},
+        {16383, {0, 0, 0x7F, 0x7F}},
+        {kMaxTagBodySize, {0x7F, 0x7F, 0x7F, 0x7F}},
+    };
+    for (const auto& c : cases) {
+        TagInfo info;
+        // Two frames: one of 11 bytes, the other making up the rest.
+        info.FrameText[kTitle] = "A";
+        info.FrameText[kComment] = std::string(c.sum - 12 - 11, 'x');
+        ASSERT_EQ(FramesSize(info), c.sum);
+        FillHeader(info);
+        EXPECT_EQ(info.SizeBytes, c.sizeBytes) << c.sum;
+    }
+}
+
+TEST(SwapInt32, TurnsStoredBytesIntoTheirBigEndianValue)
+{
+    const auto fromBytes = [](std::initializer_list<int> bytes) {
+        const std::string stored = Bytes(bytes);
+        std::uint32_t value;
+        std::memcpy(&value, stored.data(), 4);
+        return SwapInt32(value);
+    };
+    EXPECT_EQ(fromBytes({0, 0, 1, 0}), 256u);
+    EXPECT_EQ(fromBytes({0, 0, 0, 0xFF}), 255u);
+    EXPECT_EQ(fromBytes({0x80, 0, 0, 0}), 2147483648u);  // unsigned, never negative
+    EXPECT_EQ(fromBytes({0x12, 0x34, 0x56, 0x78}), 0x12345678u);
+    EXPECT_EQ(SwapInt32(SwapInt32(0x01020304u)), 0x01020304u);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include "tag/ID3v2.h"
+#include "tag/TagLayout.h"
+
+#include "TagFixtures.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace fixtures;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TID3v2 TitleOnly(const std::string& title)
+{
+    TID3v2 tag;
+    tag.SetTitle(title);
+    return tag;
+}
+
+const std::string kAudio = Audio(5000);
+
+TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kAudio);
+    TID3v2 tag = TitleOnly("ABC");
+    ASSERT_TRUE(tag.WriteTag(path));
+    const std::string titleOnly = Bytes({0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x54, 0x49,
+                                         0x54, 0x32, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43});
+    EXPECT_EQ(ReadFile(path), titleOnly + kAudio);
+    EXPECT_FALSE(Exists(path + "~"));
+    // The object still describes what was last read.
+    EXPECT_FALSE(tag.Exists());
+}
+
+TEST(WriteTag, WritesOneFrameForEachFieldThatIsSet)
+{
+    struct Case {
+        std::string name;
+        void (*fill)(TID3v2&);
+        std::string frames;
+    };
+    const Case cases[] = {
+        {"nothing set", [](TID3v2&) {}, ""},
+        {"track 0 gives no frame", [](TID3v2& t) { t.SetTrack(0); }, ""},
+        {"track 7", [](TID3v2& t) { t.SetTrack(7); }, Bytes({'T', 'R', 'C', 'K', 0, 0, 0, 2, 0, 0, 0, '7'})},
+        {"track 255", [](TID3v2& t) { t.SetTrack(255); }, TextFrame("TRCK", "255")},
+        {"comment", [](TID3v2& t) { t.SetComment("hello"); },
+         Bytes({'C', 'O', 'M', 'M', 0, 0, 0, 10, 0, 0, 0}) + "eng\0hello"s},
+        {"all, in slot order",
+         [](TID3v2& t) {
+             t.SetComment("C");
+             t.SetGenre("G");
+             t.SetYear("Y");
+             t.SetTrack(1);
+             t.SetAlbum("Al");
+             t.SetArtist("Ar");
+             t.SetTitle("T");
+         },
+         TextFrame("TIT2", "T") + TextFrame("TPE1", "Ar") + TextFrame("TALB", "Al") + TextFrame("TRCK", "1") +
+             TextFrame("TYER", "Y") + TextFrame("TCON", "G") + Frame("COMM", "\0eng\0C"s)},
+        {"bytes are written as they are",
+         [](TID3v2& t) { t.SetTitle(" \xe9t\xe9\0x"s); }, TextFrame("TIT2", " \xe9t\xe9\0x"s)},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kAudio);
+        TID3v2 tag;
+        c.fill(tag);
+        ASSERT_TRUE(tag.WriteTag(path)) << c.name;
+        EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio) << c.name;
+    }
+}
+
+TEST(WriteTag, WhatIsWrittenReadsBack)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, Tag(TextFrame("TIT2", "Old"), 500) + kAudio);
+    TID3v2 tag;
+    tag.SetTitle("  Caf\xe9 del Mar  ");
+    tag.SetArtist(std::string(249, 'a'));
+    tag.SetAlbum("Album");
+    tag.SetTrack(255);
+    tag.SetYear("1999");
+    tag.SetGenre("Chill");
+    tag.SetComment("Latin-1 \xa0\xff");
+    ASSERT_TRUE(tag.WriteTag(path));
+
+    TID3v2 back;
+    ASSERT_TRUE(back.ReadTag(path));
+    EXPECT_TRUE(back.Exists());
+    EXPECT_EQ(back.Version(), 3);
+    EXPECT_EQ(back.Title(), "Caf\xe9 del Mar");  // leading blanks go on reading
+    EXPECT_EQ(back.Artist(), std::string(249, 'a'));
+    EXPECT_EQ(back.Album(), "Album");
+    EXPECT_EQ(back.Track(), 255);
+    EXPECT_EQ(back.Year(), "1999");
+    EXPECT_EQ(back.Genre(), "Chill");
+    EXPECT_EQ(back.Comment(), "Latin-1 \xa0\xff");
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(back.Size(), static_cast<std::int32_t>(bytes.size() - kAudio.size()));
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(back.Size())), kAudio);
+}
+
+// How a write and a removal treat the old content of a file.
+TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
+{
+    const std::string newTag = HeaderFor(14) + TextFrame("TIT2", "ABC");
+    const std::string oldV3 = Tag(TextFrame("TIT2", "Old") + TextFrame("TXXX", "other"), 100);
+    const std::string oldV4 = Header(4, {0, 0, 0, 20}) + Frame("APIC", std::string(10, 'p'));
+    const std::string oversize = Header(3, {0, 0, 0x7F, 0x7F}) + TextFrame("TIT2", "Old") + kAudio;
+    struct Case {
+        std::string name;
+        std::string before;
+        std::string afterWrite;
+        bool removes;
+        std::string afterRemove;
+    };
+    const Case cases[] = {
+        {"no tag", kAudio, newTag + kAudio, false, kAudio},
+        {"version 3 tag with padding", oldV3 + kAudio, newTag + kAudio, true, kAudio},
+        {"version 4 tag: its frames are lost", oldV4 + kAudio, newTag + kAudio, true, kAudio},
+        {"tag claiming more than the file: kept whole", oversize, newTag + oversize, true, oversize},
+        {"tag alone", oldV3, newTag, true, ""},
+        {"header alone", Header(3, {0, 0, 0, 0}), newTag, true, ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, c.before);
+        TID3v2 tag = TitleOnly("ABC");
+        EXPECT_TRUE(tag.WriteTag(path)) << c.name;
+        EXPECT_EQ(ReadFile(path), c.afterWrite) << c.name;
+
+        WriteFile(path, c.before);
+        EXPECT_EQ(tag.RemoveTag(path), c.removes) << c.name;
+        EXPECT_EQ(ReadFile(path), c.afterRemove) << c.name;
+        EXPECT_FALSE(Exists(path + "~")) << c.name;
+    }
+}
+
+TEST(ReplaceTag, RefusesWhatIsNotARegularFileOfTenBytes)
+{
+    TempFolder folder;
+    WriteFile(folder.Path("short.mp3"), "ID3" + Bytes({3, 0, 0, 0, 0}));
+    ASSERT_EQ(::mkdir(folder.Path("folder.mp3").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.mp3").c_str(), 0644), 0);  // must not block
+    for (const char* name : {"short.mp3", "missing.mp3", "folder.mp3", "pipe.mp3"}) {
+        TID3v2 tag = TitleOnly("ABC");
+        EXPECT_FALSE(tag.WriteTag(folder.Path(name))) << name;
+        EXPECT_FALSE(tag.RemoveTag(folder.Path(name))) << name;
+        EXPECT_FALSE(Exists(folder.Path(name) + "~")) << name;
+    }
+    EXPECT_EQ(ReadFile(folder.Path("short.mp3")), "ID3" + Bytes({3, 0, 0, 0, 0}));
+}
+
+TEST(ReplaceTag, FailsWhileAnotherProgramHasTheFileLocked)
+{
+    for (const int lock : {LOCK_SH, LOCK_EX}) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        const std::string before = Tag(TextFrame("TIT2", "Old")) + kAudio;
+        WriteFile(path, before);
+        const int holder = ::open(path.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(holder, lock), 0);
+        TID3v2 tag = TitleOnly("New");
+        EXPECT_FALSE(tag.WriteTag(path));
+        EXPECT_FALSE(tag.RemoveTag(path));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_FALSE(Exists(path + "~"));
+        ::close(holder);
+        EXPECT_TRUE(tag.WriteTag(path));
+    }
+}
+
+TEST(ReplaceTag, ClearsTheReadOnlyStateButNeverWidensAccess)
+{
+    const std::pair<mode_t, mode_t> cases[] = {
+        {0444, 0644}, {0400, 0600}, {0600, 0600}, {0640, 0640}, {0755, 0755}, {04755, 0755},
+    };
+    for (const auto& [before, after] : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kAudio);
+        ASSERT_EQ(::chmod(path.c_str(), before), 0);
+        TID3v2 tag = TitleOnly("ABC");
+        ASSERT_TRUE(tag.WriteTag(path)) << std::oct << before;
+        EXPECT_EQ(ModeOf(path), after) << std::oct << before;
+    }
+}
+
+TEST(ReplaceTag, TakesOverTheTemporaryNameWithoutFollowingIt)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    const auto other = folder.Path("other.txt");
+    WriteFile(other, "precious");
+
+    WriteFile(path, kAudio);
+    WriteFile(path + "~", "stale temporary file");
+    TID3v2 tag = TitleOnly("ABC");
+    ASSERT_TRUE(tag.WriteTag(path));
+    EXPECT_FALSE(Exists(path + "~"));
+
+    ASSERT_EQ(::symlink(other.c_str(), (path + "~").c_str()), 0);
+    ASSERT_TRUE(tag.RemoveTag(path));
+    EXPECT_EQ(ReadFile(path), kAudio);
+    EXPECT_FALSE(Exists(path + "~"));
+    EXPECT_EQ(ReadFile(other), "precious");
+}
+
+TEST(ReplaceTag, RewritesTheFileBehindALinkAndKeepsTheLink)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.Path("music").c_str(), 0755), 0);
+    const auto file = folder.Path("music/a.mp3");
+    const auto link = folder.Path("link.mp3");
+    WriteFile(file, kAudio);
+    ASSERT_EQ(::symlink("music/a.mp3", link.c_str()), 0);
+
+    TID3v2 tag = TitleOnly("ABC");
+    ASSERT_TRUE(tag.WriteTag(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "music/a.mp3");
+    EXPECT_EQ(ReadFile(file).substr(24), kAudio);
+    EXPECT_FALSE(Exists(link + "~"));
+    EXPECT_FALSE(Exists(file + "~"));
+}
+
+TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kAudio);
+    TID3v2 tag;
+    // Two frames of 11 bytes' overhead each: one byte over the limit.
+    tag.SetTitle("A");
+    tag.SetComment(std::string(ID3v2::kMaxTagBodySize - 12 - 15 + 1, 'c'));
+    EXPECT_FALSE(tag.WriteTag(path));
+    EXPECT_EQ(ReadFile(path), kAudio);
+    EXPECT_FALSE(Exists(path + "~"));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tag/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using ID3v2::StrToInt32;
+using ID3v2::Trim;
+using ID3v2::TrimRight;
+using namespace std::string_literals;
+
+namespace {
+
+struct TrimCase {
+    std::string text;
+    std::string trimmed;
+    std::string rightTrimmed;
+};
+
+TEST(Text, TrimRemovesBytesUpTo32FromTheEndsOnly)
+{
+    const TrimCase cases[] = {
+        {"", "", ""},
+        {"abc", "abc", "abc"},
+        {"  ab c\t\r\n", "ab c", "  ab c"},
+        {"\0\x01\x1f abc\0\0"s, "abc", "\0\x01\x1f abc"s},
+        {" \t\r\n\0\x1f "s, "", ""},
+        // 33, 127 and bytes from 128 on stop the removal.
+        {"\x7f!\xa0", "\x7f!\xa0", "\x7f!\xa0"},
+        {" \xa0 ", "\xa0", " \xa0"},
+        {"a\0b"s, "a\0b"s, "a\0b"s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Trim(c.text), c.trimmed) << testing::PrintToString(c.text);
+        EXPECT_EQ(TrimRight(c.text), c.rightTrimmed) << testing::PrintToString(c.text);
+    }
+}
+
+struct NumberCase {
+    std::string text;
+    std::optional<std::int32_t> value;
+};
+
+TEST(Text, StrToInt32AcceptsDecimalAndHexadecimal)
+{
+    const NumberCase cases[] = {
+        {"7", 7},
+        {"0", 0},
+        {"007", 7},
+        {"  12", 12},
+        {"-5", -5},
+        {"+5", 5},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$1A", 26},
+        {"x1a", 26},
+        {"X1A", 26},
+        {"0x1A", 26},
+        {"0X1a", 26},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"$80000000", -2147483647 - 1},
+        {"$000000001", 1},  // leading zeros are not significant
+        {"12\0junk"s, 12},  // a zero byte ends the text
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToInt32(c.text), c.value) << testing::PrintToString(c.text);
+}
+
+TEST(Text, StrToInt32RefusesEverythingElse)
+{
+    const std::string cases[] = {
+        "",        "   ",    "-",       "+",          "$",        "0x",        "x",
+        "12 ",     "3/12",   "4 /9",    "1.5",        "abc",      "7a",        "\t7",
+        "- 5",     "--5",    "2147483648", "-2147483649", "99999999999", "$100000000", "0xG",
+        "\0"s + "7", "$-1",
+    };
+    for (const auto& text : cases)
+        EXPECT_EQ(StrToInt32(text), std::nullopt) << testing::PrintToString(text);
+}
+
+}  // namespace
