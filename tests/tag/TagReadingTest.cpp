@@ -162,6 +162,19 @@ TEST(ReadTag, FailsWhileAnotherProgramHoldsTheFileExclusively)
     EXPECT_EQ(tag.Title(), "ABC");
 }
 
+TEST(ReadTag, FilesOver2GiBStillShowTheirTag)
+{
+    TempFolder folder;
+    const auto path = folder.Path("long.mp3");
+    WriteFile(path, Tag(kTitleABC));
+    // Sparse: the size is what matters, not the bytes.
+    ASSERT_EQ(::truncate(path.c_str(), (off_t{3} << 30) + 1), 0);
+    TID3v2 tag;
+    ASSERT_TRUE(tag.ReadTag(path));
+    EXPECT_EQ(tag.Size(), 24);
+    EXPECT_EQ(tag.Title(), "ABC");
+}
+
 TEST(ReadTag, CommentComesBackWholeUpTo245Bytes)
 {
     for (const std::size_t length : {1u, 245u, 246u, 400u}) {
