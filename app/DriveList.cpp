@@ -1,0 +1,28 @@
+#include "app/DriveList.h"
+
+#include "app/Paths.h"
+#include "app/Volumes.h"
+
+#include <QStyle>
+
+#include <algorithm>
+
+TDriveList::TDriveList(std::vector<std::string> volumes, QWidget* parent)
+    : QComboBox(parent), volumes_(std::move(volumes))
+{
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const std::string& volume : volumes_)
+        addItem(icon, PathForDisplay(volume));
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < volumes_.size())
+            emit DriveChosen(volumes_[static_cast<std::size_t>(index)]);
+    });
+}
+
+void TDriveList::ShowFolder(const std::string& folder)
+{
+    const std::string volume = VolumeOf(volumes_, folder);
+    const auto found = std::find(volumes_.begin(), volumes_.end(), volume);
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(found == volumes_.end() ? -1 : static_cast<int>(found - volumes_.begin()));
+}

@@ -1,0 +1,27 @@
+// The drive list. Linux has no drive letters: the list offers the root
+// folder and the mounted volumes a user would browse (see Volumes.h), and
+// always shows the one that holds the folder list's current folder.
+#pragma once
+
+#include <QComboBox>
+
+#include <string>
+#include <vector>
+
+class TDriveList : public QComboBox {
+    Q_OBJECT
+public:
+    TDriveList(std::vector<std::string> volumes, QWidget* parent);
+
+    const std::vector<std::string>& Volumes() const { return volumes_; }
+
+    // Shows the volume that holds the folder, without raising DriveChosen.
+    void ShowFolder(const std::string& folder);
+
+signals:
+    // The user has chosen a volume: its folder, for the folder list to open.
+    void DriveChosen(const std::string& folder);
+
+private:
+    std::vector<std::string> volumes_;
+};

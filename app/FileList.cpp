@@ -1,0 +1,90 @@
+#include "app/FileList.h"
+
+#include "app/FileSystem.h"
+#include "app/ListRowDelegate.h"
+#include "app/MessageBoxes.h"
+#include "app/Paths.h"
+
+#include <QByteArray>
+
+#include <cstring>
+
+namespace {
+constexpr int kNameRole = Qt::UserRole;  // the file name's bytes, a QByteArray
+}
+
+bool IsMp3Name(const std::string& name)
+{
+    static constexpr char kExtension[] = ".mp3";
+    constexpr std::size_t length = sizeof kExtension - 1;
+    if (name.size() < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = name[name.size() - length + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kExtension[i])
+            return false;
+    }
+    return true;
+}
+
+TFileList::TFileList(int rowHeight, QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new TListRowDelegate(rowHeight, 0, this));
+    connect(this, &QListWidget::itemSelectionChanged, this, &TFileList::SelectionChanged);
+}
+
+void TFileList::SetFolder(const std::string& folder)
+{
+    folder_ = folder;
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+        int error = 0;
+        if (const std::optional<FolderContents> contents = ReadFolder(folder, error)) {
+            for (const std::string& name : contents->files) {
+                if (!IsMp3Name(name))
+                    continue;
+                auto* item = new QListWidgetItem(PathForDisplay(name), this);
+                item->setData(kNameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+            }
+        } else {
+            ShowError(this, QStringLiteral("Can not open the folder: %1\n%2")
+                                .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
+        }
+    }
+    selectedRow_ = -1;
+    emit Change();
+}
+
+std::string TFileList::SelectedPath() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const QByteArray name = selected.front()->data(kNameRole).toByteArray();
+    return JoinPath(folder_, std::string(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags natural = QListWidget::selectionCommand(index, event);
+    if (natural == QItemSelectionModel::NoUpdate)
+        return natural;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+void TFileList::SelectionChanged()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const int row = selected.isEmpty() ? -1 : this->row(selected.front());
+    if (row == selectedRow_)
+        return;
+    selectedRow_ = row;
+    emit Change();
+}

@@ -1,0 +1,43 @@
+// The list of the MP3 files in one folder, from which the user picks the
+// file to work on.
+#pragma once
+
+#include <QListWidget>
+
+#include <string>
+
+class TFileList : public QListWidget {
+    Q_OBJECT
+public:
+    TFileList(int rowHeight, QWidget* parent);
+
+    // Fills the list anew with the regular, non-hidden files of the folder
+    // whose names end in ".mp3" in any letter case, sorted, none selected,
+    // and raises Change. A folder that cannot be read leaves the list empty,
+    // after an error box.
+    void SetFolder(const std::string& folder);
+    const std::string& Folder() const { return folder_; }
+
+    // The selected file's full path, with the exact bytes of its name; the
+    // empty text when no file is selected.
+    std::string SelectedPath() const;
+
+signals:
+    // Another file has been selected, or the list has been filled anew with
+    // no file selected. Selecting the selected file again raises nothing.
+    void Change();
+
+protected:
+    // A click or key always selects the row it lands on; nothing deselects.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    void SelectionChanged();
+
+    std::string folder_;
+    int selectedRow_ = -1;  // the row last reported through Change
+};
+
+// Whether a file name matches the mask "*.mp3", letter case aside.
+bool IsMp3Name(const std::string& name);

@@ -1,0 +1,31 @@
+// The folder list: the path from the root down to the current folder, one
+// row a folder, then the current folder's subfolders one level further in.
+// A double click on a row, or Enter on the selected row, opens that folder.
+#pragma once
+
+#include <QListWidget>
+
+#include <string>
+
+class TFolderList : public QListWidget {
+    Q_OBJECT
+public:
+    TFolderList(int rowHeight, QWidget* parent);
+
+    // Makes the folder current and raises FolderChanged. Opening the current
+    // folder changes nothing. A folder that cannot be read is reported in an
+    // error box and the list stays as it was; the result is then false.
+    bool OpenFolder(const std::string& folder);
+    const std::string& Folder() const { return folder_; }
+
+signals:
+    void FolderChanged(const std::string& folder);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OpenRow(const QListWidgetItem* item);
+
+    std::string folder_;
+};

@@ -1,0 +1,21 @@
+// Draws the rows of the browsing lists at one fixed height, each row moved
+// to the right by its level (the folder list's tree-like indentation).
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TListRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // The item data role that holds a row's level; rows without one are at 0.
+    static constexpr int kLevelRole = Qt::UserRole + 100;
+
+    TListRowDelegate(int rowHeight, int indent, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int rowHeight_;
+    int indent_;
+};

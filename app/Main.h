@@ -1,0 +1,76 @@
+// The main window: the drive, folder and file lists, the facts and fields of
+// the selected file's tag, and the Save, Remove and Close buttons.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDriveList;
+class TFileList;
+class TFolderList;
+class TID3v2;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+private slots:
+    void CloseButtonClick();
+    void FormCreate();
+    void FileListChange();
+    void FormClose();
+    void SaveButtonClick();
+    void RemoveButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectEvents();
+    void ClearFields();
+
+    TDriveList* DriveList;
+    TFolderList* FolderList;
+    TFileList* FileList;
+    QPushButton* CloseButton;
+    QFrame* InfoBevel;
+    QLabel* IconImage;
+    QLabel* TagExistsLabel;
+    QLineEdit* TagExistsValue;
+    QLabel* VersionLabel;
+    QLineEdit* VersionValue;
+    QLabel* SizeLabel;
+    QLineEdit* SizeValue;
+    QLabel* TitleLabel;
+    QLineEdit* TitleEdit;
+    QLabel* ArtistLabel;
+    QLineEdit* ArtistEdit;
+    QLabel* AlbumLabel;
+    QLineEdit* AlbumEdit;
+    QLabel* TrackLabel;
+    QLineEdit* TrackEdit;
+    QLabel* YearLabel;
+    QLineEdit* YearEdit;
+    QLabel* GenreLabel;
+    QLineEdit* GenreEdit;
+    QLabel* CommentLabel;
+    QLineEdit* CommentEdit;
+    QPushButton* RemoveButton;
+    QPushButton* SaveButton;
+
+    // The one tag object, for as long as the window is open.
+    std::unique_ptr<TID3v2> TagObject;
+};
+
+// The program's one main window, set by the start-up.
+extern TMainForm* MainForm;

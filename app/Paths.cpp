@@ -1,0 +1,48 @@
+#include "app/Paths.h"
+
+#include <QStringDecoder>
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + '/' + name;
+}
+
+std::vector<PathStep> PathSteps(const std::string& folder)
+{
+    std::vector<PathStep> steps;
+    if (folder.empty() || folder.front() != '/')
+        return steps;
+    steps.push_back({"/", "/"});
+    std::string::size_type start = 1;
+    while (start < folder.size()) {
+        std::string::size_type end = folder.find('/', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (end > start) {
+            std::string name = folder.substr(start, end - start);
+            steps.push_back({JoinPath(steps.back().path, name), name});
+        }
+        start = end + 1;
+    }
+    return steps;
+}
+
+bool IsWithin(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0)
+        return false;
+    if (path.size() == folder.size() || folder.back() == '/')
+        return true;
+    return path[folder.size()] == '/';
+}
+
+QString PathForDisplay(const std::string& path)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
+}

@@ -1,0 +1,22 @@
+// The program's start-up: the application, its name and icon, the main
+// window, and the event loop until that window closes.
+#include "app/Logo.h"
+#include "app/Main.h"
+#include "app/MessageBoxes.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setWindowIcon(LogoIcon());
+
+    TMainForm window;
+    MainForm = &window;
+    window.show();
+    const int result = QApplication::exec();
+    MainForm = nullptr;
+    return result;
+}

@@ -1,0 +1,88 @@
+#include "MessageBoxCatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+MessageBoxCatcher::MessageBoxCatcher(Answer answer) : answer_(answer)
+{
+    qApp->installEventFilter(this);
+}
+
+MessageBoxCatcher::~MessageBoxCatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+QStringList MessageBoxCatcher::Texts() const
+{
+    QStringList texts;
+    for (const CaughtBox& box : boxes_)
+        texts << box.text;
+    return texts;
+}
+
+bool MessageBoxCatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            // Answered once the box is up and its own event loop runs.
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (shown)
+                    Respond(shown);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MessageBoxCatcher::Respond(QMessageBox* box)
+{
+    CaughtBox caught;
+    caught.caption = box->windowTitle();
+    caught.text = box->text();
+    caught.icon = box->icon();
+    for (const QAbstractButton* button : box->buttons())
+        caught.buttons << button->text().remove(QLatin1Char('&'));
+    caught.modal = box->isModal();
+    caught.plainText = box->textFormat() == Qt::PlainText;
+    if (const QScreen* screen = box->screen()) {
+        const QPoint offset = box->frameGeometry().center() - screen->availableGeometry().center();
+        caught.centred = offset.manhattanLength() <= 2;
+    }
+
+    QPointer<QMessageBox> open(box);
+    QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    switch (answer_) {
+    case Answer::Enter:
+        QTest::keyClick(focused, Qt::Key_Return);
+        break;
+    case Answer::Escape:
+        QTest::keyClick(focused, Qt::Key_Escape);
+        break;
+    case Answer::ClickOk:
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        break;
+    }
+    caught.closedByAnswer = !open || !open->isVisible();
+    boxes_.push_back(caught);
+    // A box that the answer did not close would hold the test for ever.
+    if (open && open->isVisible())
+        open->done(QMessageBox::Ok);
+}
+
+void VerifyFileMessageBox(const CaughtBox& box)
+{
+    QCOMPARE(box.caption, QStringLiteral("ID3v2 Lumbrel"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.modal);
+    QVERIFY(box.centred);
+    QVERIFY(box.plainText);
+    QVERIFY(box.closedByAnswer);
+}

@@ -1,0 +1,47 @@
+// Answers the modal message boxes that the code under test shows, and keeps
+// what each one looked like while it was on the screen.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct CaughtBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;        // the texts of the box's buttons
+    bool modal = false;
+    bool centred = false;       // its middle on the middle of its screen
+    bool plainText = false;
+    bool closedByAnswer = false; // the key or click given closed it
+};
+
+class MessageBoxCatcher : public QObject {
+public:
+    // How a box is answered.
+    enum class Answer { Enter, Escape, ClickOk };
+
+    explicit MessageBoxCatcher(Answer answer = Answer::Enter);
+    ~MessageBoxCatcher() override;
+
+    const std::vector<CaughtBox>& Boxes() const { return boxes_; }
+    QStringList Texts() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Respond(QMessageBox* box);
+
+    Answer answer_;
+    std::vector<CaughtBox> boxes_;
+};
+
+// Checks what every message box of the window must be: the program's
+// caption, no symbol, one "OK" button that the answer pressed, modal,
+// centred on the screen, shown as plain text.
+void VerifyFileMessageBox(const CaughtBox& box);
