@@ -1,0 +1,342 @@
+// Every call that a rewrite makes to the file system is made to fail in
+// turn, each time in a process of its own with the fault shim preloaded.
+// Whatever fails, the file keeps its old bytes under its name or has its
+// complete new ones, and no temporary file stays behind.
+#include "tag/ID3v2.h"
+#include "tag/TagWriting.h"
+
+#include "../TagFixtures.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+using namespace fixtures;
+
+namespace {
+
+struct TracedCall {
+    std::string call;
+    int n = 0;
+    bool fault = false;
+};
+
+struct RunResult {
+    int status = -1;  // the runner's exit status: 0 true, 1 false
+    std::vector<TracedCall> trace;
+};
+
+struct Faults {
+    std::string rules;                     // LUMBREL_FAULTS
+    std::optional<long long> diskBytes;    // LUMBREL_DISK_BYTES
+};
+
+std::vector<TracedCall> ReadTrace(const std::string& path)
+{
+    std::vector<TracedCall> trace;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        TracedCall call;
+        std::string mark;
+        fields >> call.call >> call.n >> mark;
+        call.fault = mark == "fault";
+        trace.push_back(call);
+    }
+    return trace;
+}
+
+// Runs one rewrite of path (with a tag holding title, or a removal) in a
+// child process under the shim.
+RunResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
+{
+    TempFolder scratch;
+    const std::string tracePath = scratch.Path("trace");
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("LUMBREL_", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("LD_PRELOAD=" LUMBREL_FAULT_SHIM);
+    env.push_back("LUMBREL_FAULTS=" + faults.rules);
+    env.push_back("LUMBREL_FAULT_TRACE=" + tracePath);
+    if (faults.diskBytes)
+        env.push_back("LUMBREL_DISK_BYTES=" + std::to_string(*faults.diskBytes));
+
+    std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
+    if (title)
+        args.push_back(*title);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    RunResult run;
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return run;
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.trace = ReadTrace(tracePath);
+    return run;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+// What a failed call leaves.
+enum class Outcome {
+    kUntouched,  // false; the very same file, its old bytes
+    kUnsynced,   // false; the new content is in place, its rename may not be durable
+    kRewritten,  // true; the new content is in place
+};
+
+const char* NameOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::kUntouched: return "untouched";
+    case Outcome::kUnsynced: return "new content, result false";
+    case Outcome::kRewritten: return "rewritten";
+    }
+    return "?";
+}
+
+// One file and one rewrite of it, with what the file holds before and after.
+struct Scenario {
+    std::string name;
+    std::optional<std::string> title;  // none: a removal
+    std::string rules;                 // faults in force on every run
+};
+
+const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
+// Over 2 MiB, so that the buffered copy takes several rounds of 1 MiB.
+const std::string kAudio = Audio((5u << 19) + 7);
+
+std::string NewContent(const Scenario& s)
+{
+    if (!s.title)
+        return kAudio;
+    TID3v2 tag;
+    tag.SetTitle(*s.title);
+    return *ID3v2::BuildTag(tag) + kAudio;
+}
+
+// Checks what one run left in a folder that held the file alone.
+void ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RunResult& run,
+                Outcome outcome, const std::string& newContent, const std::string& label)
+{
+    SCOPED_TRACE(label);
+    EXPECT_EQ(run.status, outcome == Outcome::kRewritten ? 0 : 1);
+    const std::string now = ReadFile(path);
+    if (outcome == Outcome::kUntouched) {
+        EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
+        EXPECT_EQ(InodeOf(path), inode) << "the file was replaced";
+    } else {
+        EXPECT_TRUE(now == newContent) << "the new content is not complete";
+    }
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"}) << "something was left beside the file";
+}
+
+struct Tally {
+    std::map<Outcome, int> byOutcome;
+    int total = 0;
+
+    void Count(Outcome outcome)
+    {
+        ++byOutcome[outcome];
+        ++total;
+    }
+    void Print(const char* what) const
+    {
+        std::printf("%d %s:", total, what);
+        for (const auto& [outcome, count] : byOutcome)
+            std::printf(" %d %s;", count, NameOf(outcome));
+        std::printf(" 0 lost or damaged\n");
+    }
+};
+
+const char* ErrorFor(const std::string& call)
+{
+    if (call == "flock")
+        return "EWOULDBLOCK";
+    if (call == "realpath" || call == "stat" || call == "open" || call == "unlink" || call == "rename")
+        return "EACCES";
+    if (call == "fchmod" || call == "fchown")
+        return "EPERM";
+    return "EIO";
+}
+
+TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
+{
+    // Before the rename every failure leaves the old file, except the change
+    // of owner, which is only tried. After it the new content is in place
+    // whatever fails; only the folder's sync (its open, its fsync) can still
+    // make the result false, since the rename may not last a power cut.
+    struct Expectation {
+        std::string call;
+        bool afterRename;
+        Outcome outcome;
+    };
+    const Expectation expectations[] = {
+        {"fchown", false, Outcome::kRewritten},
+        {"open", true, Outcome::kUnsynced},
+        {"fsync", true, Outcome::kUnsynced},
+        {"close", true, Outcome::kRewritten},
+    };
+    const auto expected = [&](const TracedCall& c, bool afterRename) -> std::optional<Outcome> {
+        for (const auto& e : expectations)
+            if (e.call == c.call && e.afterRename == afterRename)
+                return e.outcome;
+        return afterRename ? std::nullopt : std::optional(Outcome::kUntouched);
+    };
+
+    const Scenario scenarios[] = {
+        {"write, kernel copy", "New", ""},
+        {"write, buffered copy", "New", "copy_file_range:*:EXDEV"},
+        {"remove, kernel copy", std::nullopt, ""},
+        {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
+    };
+    std::set<std::string> called;
+    Tally tally;
+    for (const Scenario& s : scenarios) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kOld + kAudio);
+        const RunResult clean = RunRewrite(path, s.title, {s.rules});
+        ASSERT_EQ(clean.status, 0) << s.name;
+        ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
+
+        bool afterRename = false;
+        for (const TracedCall& c : clean.trace) {
+            called.insert(c.call);
+            if (c.fault)
+                continue;  // a fault of the scenario itself
+            const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
+            const auto outcome = expected(c, afterRename);
+            ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
+
+            WriteFile(path, kOld + kAudio);
+            const ino_t inode = InodeOf(path);
+            const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
+            const RunResult run = RunRewrite(path, s.title, {s.rules.empty() ? rule : s.rules + "," + rule});
+            const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
+                return t.call == c.call && t.n == c.n && t.fault;
+            });
+            EXPECT_TRUE(fired) << label << ": the fault was not injected";
+            ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label);
+            tally.Count(*outcome);
+            afterRename = afterRename || c.call == "rename";
+        }
+        EXPECT_TRUE(afterRename) << s.name << ": no rename was seen";
+    }
+    for (const char* call : {"open", "flock", "pread", "write", "copy_file_range", "fsync", "fchmod", "unlink",
+                             "rename", "close"})
+        EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
+    tally.Print("file-system calls made to fail");
+}
+
+// The disk fills up after a given number of bytes: the write that reaches
+// that point is short, every one after it gives ENOSPC.
+TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
+{
+    const Scenario write = {"write", "New", ""};
+    const Scenario remove = {"remove", std::nullopt, ""};
+    const auto tagLength = static_cast<long long>(NewContent(write).size() - kAudio.size());
+    const auto audio = static_cast<long long>(kAudio.size());
+    struct Case {
+        const Scenario& scenario;
+        long long room;
+    };
+    const Case cases[] = {
+        {write, 0}, {write, 1}, {write, tagLength - 1}, {write, tagLength}, {write, tagLength + 1},
+        {write, tagLength + (1 << 20) + 3}, {write, tagLength + audio - 1}, {write, tagLength + audio},
+        {remove, 0}, {remove, (1 << 20) - 1}, {remove, audio - 1}, {remove, audio},
+    };
+    Tally tally;
+    for (const Case& c : cases)
+        for (const std::string copy : {"", "copy_file_range:*:EXDEV"}) {
+            const std::string label = c.scenario.name + " with room for " + std::to_string(c.room) +
+                                      " bytes" + (copy.empty() ? "" : ", buffered copy");
+            TempFolder folder;
+            const auto path = folder.Path("a.mp3");
+            WriteFile(path, kOld + kAudio);
+            const ino_t inode = InodeOf(path);
+            const RunResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
+            const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
+            const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
+            ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label);
+            tally.Count(outcome);
+        }
+    tally.Print("rewrites on a disk that fills up");
+}
+
+// Calls that are interrupted, that do part of their work, or that the file
+// system does not offer are carried on: the rewrite still succeeds.
+TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
+{
+    struct Case {
+        const char* rules;
+        bool removalToo;  // a removal with the kernel copy writes nothing itself
+    };
+    const Case cases[] = {
+        {"pread:1:EINTR", true},
+        {"pread:*:short", true},
+        {"write:1:EINTR", false},
+        {"write:*:short", false},
+        {"copy_file_range:1:EINTR", true},
+        {"copy_file_range:*:short", true},
+        {"copy_file_range:1:ENOSYS", true},
+        {"copy_file_range:1:EOPNOTSUPP", true},
+        {"copy_file_range:1:EINVAL", true},
+        {"copy_file_range:*:EXDEV,pread:*:short,write:*:short", true},
+        {"copy_file_range:*:EXDEV,pread:3:EINTR,write:2:EINTR", true},
+    };
+    for (const Scenario& s : {Scenario{"write", "New", ""}, Scenario{"remove", std::nullopt, ""}})
+        for (const auto& [rules, removalToo] : cases) {
+            if (!s.title && !removalToo)
+                continue;
+            TempFolder folder;
+            const auto path = folder.Path("a.mp3");
+            WriteFile(path, kOld + kAudio);
+            const RunResult run = RunRewrite(path, s.title, {rules});
+            ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
+            EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }))
+                << s.name << ", " << rules << ": nothing was injected";
+        }
+}
+
+}  // namespace

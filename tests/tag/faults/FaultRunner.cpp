@@ -1,0 +1,41 @@
+// One rewrite under the fault shim:
+//   fault_runner FILE TITLE   gives FILE a tag holding TITLE
+//   fault_runner FILE         removes the tag of FILE
+// Only the rewrite itself runs with the shim armed. Exit status: 0 when it
+// gave true, 1 when it gave false, 2 when the shim is not loaded.
+#include "tag/ID3v2.h"
+#include "tag/ReplaceTag.h"
+#include "tag/TagWriting.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 3)
+        return 2;
+    using Switch = void (*)();
+    const auto arm = reinterpret_cast<Switch>(::dlsym(RTLD_DEFAULT, "LumbrelFaultArm"));
+    const auto disarm = reinterpret_cast<Switch>(::dlsym(RTLD_DEFAULT, "LumbrelFaultDisarm"));
+    if (arm == nullptr || disarm == nullptr) {
+        std::fprintf(stderr, "fault_runner: the fault shim is not preloaded\n");
+        return 2;
+    }
+
+    const std::string path = argv[1];
+    std::optional<std::string> newTag;
+    if (argc == 3) {
+        TID3v2 tag;
+        tag.SetTitle(argv[2]);
+        newTag = ID3v2::BuildTag(tag);
+        if (!newTag)
+            return 2;
+    }
+    arm();
+    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr);
+    disarm();
+    return done ? 0 : 1;
+}
