@@ -34,7 +34,9 @@ TFileList::TFileList(int rowHeight, QWidget* parent) : QListWidget(parent)
     setSelectionMode(SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new TListRowDelegate(rowHeight, 0, this));
-    connect(this, &QListWidget::itemSelectionChanged, this, &TFileList::SelectionChanged);
+    // The selection model reports only real changes, so clicking the
+    // selected file again raises nothing.
+    connect(this, &QListWidget::itemSelectionChanged, this, &TFileList::Change);
 }
 
 void TFileList::SetFolder(const std::string& folder)
@@ -56,7 +58,6 @@ void TFileList::SetFolder(const std::string& folder)
                                 .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
         }
     }
-    selectedRow_ = -1;
     emit Change();
 }
 
@@ -77,14 +78,4 @@ QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelInde
     if (natural == QItemSelectionModel::NoUpdate)
         return natural;
     return QItemSelectionModel::ClearAndSelect;
-}
-
-void TFileList::SelectionChanged()
-{
-    const QList<QListWidgetItem*> selected = selectedItems();
-    const int row = selected.isEmpty() ? -1 : this->row(selected.front());
-    if (row == selectedRow_)
-        return;
-    selectedRow_ = row;
-    emit Change();
 }

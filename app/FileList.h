@@ -33,10 +33,7 @@ protected:
                                                          const QEvent* event) const override;
 
 private:
-    void SelectionChanged();
-
     std::string folder_;
-    int selectedRow_ = -1;  // the row last reported through Change
 };
 
 // Whether a file name matches the mask "*.mp3", letter case aside.

@@ -1,0 +1,432 @@
+// The window at work: selecting a file shows its tag, Save writes the boxes
+// and shows what was read back, Remove strips the tag, and every failure is
+// told in a message box ending with the selected path.
+#include "Fixtures.h"
+#include "MessageBoxCatcher.h"
+#include "WindowDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kKeep = QStringLiteral("<keep>");  // a box left as it is
+
+// A version-3 tag holding all seven fields, the way other programs write
+// them: track "3/12", genre "(17)Rock", comment with description "Desc".
+QByteArray FullTag()
+{
+    return Tag(3, Frame("TIT2", QByteArray("\0Morning Song", 13)) + Frame("TPE1", QByteArray("\0The Lumbrels", 13)) +
+                      Frame("TALB", QByteArray("\0First Light", 12)) + Frame("TRCK", QByteArray("\0" "3/12", 5)) +
+                      Frame("TYER", QByteArray("\0" "2004", 5)) + Frame("TCON", QByteArray("\0(17)Rock", 9)) +
+                      Frame("COMM", QByteArray("\0engDesc\0Comment text", 21)));
+}
+
+QString Bytes10(qsizetype tagSize)
+{
+    return QString::number(tagSize) + QStringLiteral(" bytes");
+}
+
+// What the boxes show for a version-3 tag of the given size and fields.
+QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(7, QString()))
+{
+    return QStringList{QStringLiteral("Yes"), QStringLiteral("2.3"), Bytes10(tagSize)} + fields;
+}
+
+QByteArray Text(const char* text)
+{
+    return QByteArray(1, '\0') + QByteArray(text);
+}
+
+void VerifyBoxes(const MessageBoxCatcher& catcher)
+{
+    for (const CaughtBox& box : catcher.Boxes())
+        VerifyFileMessageBox(box);
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsInProcessFolder();
+    void selectingFileShowsTag_data();
+    void selectingFileShowsTag();
+    void fileThatCannotBeRead();
+    void fileDeletedAfterListing();
+    void saveWritesBoxesAndShowsReadBack_data();
+    void saveWritesBoxesAndShowsReadBack();
+    void saveOnFileDeletedAfterListing();
+    void noFileSelected();
+    void removeTaggedFile();
+    void removeUntaggedFile();
+    void folderChangeEmptiesBoxes_data();
+    void folderChangeEmptiesBoxes();
+    void clickingSelectedFileAgainKeepsTyping();
+    void nameThatIsNotUtf8();
+
+private:
+    QString PathOf(const char* name) const { return dir_->path() + QLatin1Char('/') + QString::fromLatin1(name); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void MainFormTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void MainFormTest::cleanup()
+{
+    dir_.reset();
+}
+
+void MainFormTest::startsInProcessFolder()
+{
+    WriteFile(PathOf("b.mp3"), Audio());
+    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(PathOf("x.txt"), Audio());
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+
+    WindowDriver window(dir_->path());
+    QCOMPARE(window.Files(), (QStringList{"a.mp3", "b.mp3"}));
+    QVERIFY(window.List("FileList")->selectedItems().isEmpty());
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+
+    const QListWidget* folders = window.List("FolderList");
+    QCOMPARE(folders->item(0)->text(), QStringLiteral("/"));
+    QCOMPARE(folders->currentItem()->text(), QFileInfo(dir_->path()).fileName());
+    QCOMPARE(folders->item(folders->count() - 1)->text(), QStringLiteral("sub"));
+
+    const auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
+    QVERIFY(drives->currentIndex() >= 0);
+    QVERIFY(dir_->path().startsWith(drives->currentText()));
+}
+
+void MainFormTest::selectingFileShowsTag_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QByteArray full = FullTag();
+    QTest::newRow("no tag") << Audio() << NoTagBoxes();
+    QTest::newRow("lower-case marker") << QByteArray("id3\x03\0\0\0\0\0\0", 10) + Audio() << NoTagBoxes();
+    QTest::newRow("version 3, seven fields")
+        << full + Audio()
+        << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Desc"});
+    const QByteArray four = Tag(4, Frame("TIT2", Text("Not read")));
+    QTest::newRow("version 4") << four + Audio()
+                               << QStringList{"Yes", "2.4", Bytes10(four.size()), "", "", "", "", "", "", ""};
+    QTest::newRow("size beyond the end of the file")
+        << QByteArray("ID3\x03\0\0\0\0\x10\0", 10) + Frame("TIT2", Text("Lost")) + Audio() << TagBoxes(0);
+    QTest::newRow("header alone") << Tag(3, {}) + Audio() << TagBoxes(10);
+    const QByteArray zero = Tag(3, Frame("TIT2", QByteArray("\0AB\0CD", 6)));
+    QTest::newRow("zero byte in a text") << zero + Audio() << TagBoxes(zero.size(), {"AB", "", "", "", "", "", ""});
+    const QByteArray latin1 = Tag(3, Frame("TPE1", Text("Caf\xE9 \xA9")));
+    QTest::newRow("Latin-1 bytes") << latin1 + Audio()
+                                   << TagBoxes(latin1.size(), {"", QStringLiteral(u"Café ©"), "", "", "", "", ""});
+    const QByteArray track0 = Tag(3, Frame("TRCK", Text("0")));
+    QTest::newRow("track 0") << track0 + Audio() << TagBoxes(track0.size());
+    const QByteArray track300 = Tag(3, Frame("TRCK", Text("300")));
+    QTest::newRow("track above 255") << track300 + Audio() << TagBoxes(track300.size());
+    const QByteArray track255 = Tag(3, Frame("TRCK", Text("255")));
+    QTest::newRow("track 255") << track255 + Audio() << TagBoxes(track255.size(), {"", "", "", "255", "", "", ""});
+    QTest::newRow("ten bytes, no tag") << QByteArray("0123456789") << NoTagBoxes();
+}
+
+void MainFormTest::selectingFileShowsTag()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+
+    WriteFile(PathOf("song.mp3"), content);
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(window.Boxes(), boxes);
+    QCOMPARE(ReadFile(PathOf("song.mp3")), content);  // reading changes nothing
+}
+
+void MainFormTest::fileThatCannotBeRead()
+{
+    WriteFile(PathOf("short.mp3"), QByteArray("ID3\x03\0", 5));
+    WriteFile(PathOf("tagged.mp3"), FullTag() + Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher(MessageBoxCatcher::Answer::Escape);
+    window.ClickFile("tagged.mp3");
+    window.ClickFile("short.mp3");
+    QCOMPARE(catcher.Texts(), QStringList{"Can not read tag from the file: " + PathOf("short.mp3")});
+    VerifyBoxes(catcher);
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+}
+
+void MainFormTest::fileDeletedAfterListing()
+{
+    WriteFile(PathOf("gone.mp3"), FullTag() + Audio());
+    WindowDriver window(dir_->path());
+    QVERIFY(QFile::remove(PathOf("gone.mp3")));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("gone.mp3")));  // a folder now stands there
+    MessageBoxCatcher catcher(MessageBoxCatcher::Answer::ClickOk);
+    window.ClickFile("gone.mp3");
+    QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + PathOf("gone.mp3")});
+    VerifyBoxes(catcher);
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+}
+
+void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("typed");  // the seven edit boxes; kKeep leaves one as it is
+    QTest::addColumn<QByteArray>("tag");     // the tag that the file then begins with
+    QTest::addColumn<QStringList>("fields"); // the seven edit boxes after the read-back
+
+    const QStringList none(7, QString());
+    const auto track = [&](const char* typed) {
+        QStringList boxes = none;
+        boxes[3] = QString::fromLatin1(typed);
+        return boxes;
+    };
+
+    QTest::newRow("seven fields into an untagged file")
+        << Audio() << QStringList{"Song", "Artist", "Album", "7", "1999", "Rock", "Nice"}
+        << Tag(3, Frame("TIT2", Text("Song")) + Frame("TPE1", Text("Artist")) + Frame("TALB", Text("Album")) +
+                      Frame("TRCK", Text("7")) + Frame("TYER", Text("1999")) + Frame("TCON", Text("Rock")) +
+                      Frame("COMM", QByteArray("\0eng\0Nice", 9)))
+        << QStringList{"Song", "Artist", "Album", "7", "1999", "Rock", "Nice"};
+    // The setter drops the trailing blanks; the leading ones are written and
+    // dropped when the tag is read back.
+    QTest::newRow("blanks around the title")
+        << Audio() << QStringList{"  Song  ", "", "", "", "", "", ""} << Tag(3, Frame("TIT2", Text("  Song")))
+        << QStringList{"Song", "", "", "", "", "", ""};
+    QTest::newRow("all boxes empty") << Audio() << none << Tag(3, {}) << none;
+    QTest::newRow("old tag replaced, version 4") << Tag(4, Frame("TIT2", Text("Old"))) + Audio() << none
+                                                 << Tag(3, {}) << none;
+    QTest::newRow("what the boxes show, not the old frames")
+        << FullTag() + Audio() << QStringList(7, kKeep)
+        << Tag(3, Frame("TIT2", Text("Morning Song")) + Frame("TPE1", Text("The Lumbrels")) +
+                      Frame("TALB", Text("First Light")) + Frame("TRCK", Text("3")) + Frame("TYER", Text("2004")) +
+                      Frame("TCON", Text("Rock")) + Frame("COMM", QByteArray("\0eng\0Desc", 9)))
+        << QStringList{"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Desc"};
+    QTest::newRow("Latin-1 characters") << Audio() << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""}
+                                        << Tag(3, Frame("TIT2", Text("Caf\xE9")))
+                                        << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""};
+
+    const struct {
+        const char* typed;
+        const char* stored;  // the track frame's text; empty for no frame
+    } tracks[] = {{"7", "7"},     {"1", "1"},       {"255", "255"}, {" 12", "12"}, {"$1A", "26"}, {"0x1A", "26"},
+                  {"007", "7"},   {"", ""},         {"0", ""},      {"-3", ""},    {"word", ""},  {"12 ", ""},
+                  {"3/12", ""},   {"256", ""},      {"300", ""},    {"$100", ""},  {"99999999999", ""}};
+    for (const auto& row : tracks) {
+        const QByteArray stored(row.stored);
+        QTest::newRow(qPrintable(QStringLiteral("track '%1'").arg(row.typed)))
+            << Audio() << track(row.typed) << (stored.isEmpty() ? Tag(3, {}) : Tag(3, Frame("TRCK", Text(row.stored))))
+            << track(row.stored);
+    }
+}
+
+void MainFormTest::saveWritesBoxesAndShowsReadBack()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, typed);
+    QFETCH(QByteArray, tag);
+    QFETCH(QStringList, fields);
+
+    WriteFile(PathOf("song.mp3"), before);
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    for (int i = 0; i < 7; ++i) {
+        if (typed[i] != kKeep)
+            window.Type(kBoxNames[3 + i], typed[i]);
+    }
+    window.ClickButton("SaveButton");
+
+    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(ReadFile(PathOf("song.mp3")), tag + Audio());
+    QCOMPARE(window.Boxes(), TagBoxes(tag.size(), fields));
+    QVERIFY(!QFile::exists(PathOf("song.mp3~")));
+}
+
+void MainFormTest::saveOnFileDeletedAfterListing()
+{
+    WriteFile(PathOf("gone.mp3"), FullTag() + Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("gone.mp3");
+    QCOMPARE(window.Boxes()[3], QStringLiteral("Morning Song"));
+    QVERIFY(QFile::remove(PathOf("gone.mp3")));
+    window.Type("TitleEdit", QStringLiteral("New title"));
+    window.ClickButton("SaveButton");
+
+    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + PathOf("gone.mp3"),
+                                           "The file does not exist: " + PathOf("gone.mp3")}));
+    VerifyBoxes(catcher);
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+    QVERIFY(!QFile::exists(PathOf("gone.mp3")));  // Save makes no new file
+    QVERIFY(!QFile::exists(PathOf("gone.mp3~")));
+}
+
+void MainFormTest::noFileSelected()
+{
+    WriteFile(PathOf("song.mp3"), FullTag() + Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+
+    window.Type("TitleEdit", QStringLiteral("Typed"));
+    window.ClickButton("SaveButton");
+    QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: "});
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+
+    window.Type("ArtistEdit", QStringLiteral("Kept"));
+    window.ClickButton("RemoveButton");
+    QCOMPARE(catcher.Texts(),
+             (QStringList{"Can not save tag to the file: ", "Can not remove tag from the file: "}));
+    QStringList kept = EmptyBoxes();
+    kept[4] = QStringLiteral("Kept");
+    QCOMPARE(window.Boxes(), kept);
+
+    VerifyBoxes(catcher);
+    QCOMPARE(ReadFile(PathOf("song.mp3")), FullTag() + Audio());
+}
+
+void MainFormTest::removeTaggedFile()
+{
+    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(PathOf("b.mp3"), Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("a.mp3");
+    QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
+
+    window.ClickButton("RemoveButton");
+    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(window.Boxes(), EmptyBoxes());  // not read again: not even "No"
+    QCOMPARE(ReadFile(PathOf("a.mp3")), Audio());
+
+    window.ClickFile("b.mp3");
+    window.ClickFile("a.mp3");
+    QCOMPARE(window.Boxes(), NoTagBoxes());
+}
+
+void MainFormTest::removeUntaggedFile()
+{
+    WriteFile(PathOf("plain.mp3"), Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher(MessageBoxCatcher::Answer::Escape);
+    window.ClickFile("plain.mp3");
+    window.Type("TitleEdit", QStringLiteral("Typed"));
+    window.ClickButton("RemoveButton");
+
+    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + PathOf("plain.mp3")});
+    VerifyBoxes(catcher);
+    QStringList unchanged = NoTagBoxes();
+    unchanged[3] = QStringLiteral("Typed");
+    QCOMPARE(window.Boxes(), unchanged);
+    QCOMPARE(ReadFile(PathOf("plain.mp3")), Audio());
+}
+
+void MainFormTest::folderChangeEmptiesBoxes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double click on a subfolder") << "subfolder";
+    QTest::newRow("Enter on the parent folder") << "parent";
+    QTest::newRow("choosing the root volume") << "drive";
+}
+
+void MainFormTest::folderChangeEmptiesBoxes()
+{
+    QFETCH(QString, how);
+    WriteFile(PathOf("song.mp3"), FullTag() + Audio());
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    window.Type("TitleEdit", QStringLiteral("Unsaved"));
+    QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
+
+    QListWidget* folders = window.List("FolderList");
+    if (how == "subfolder") {
+        window.DoubleClickFolder("sub");
+        QCOMPARE(folders->currentItem()->text(), QStringLiteral("sub"));
+    } else if (how == "parent") {
+        folders->setFocus();
+        folders->setCurrentRow(folders->currentRow() - 1);
+        QTest::keyClick(folders, Qt::Key_Return);
+        QCOMPARE(folders->currentItem()->text(), QFileInfo(QFileInfo(dir_->path()).path()).fileName());
+    } else {
+        auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
+        QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+        drives->showPopup();
+        QAbstractItemView* view = drives->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(folders->count() > 0 ? folders->currentItem()->text() : QString(), QStringLiteral("/"));
+    }
+    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(window.Boxes(), EmptyBoxes());
+    QVERIFY(window.List("FileList")->selectedItems().isEmpty());
+    QCOMPARE(ReadFile(PathOf("song.mp3")), FullTag() + Audio());
+}
+
+void MainFormTest::clickingSelectedFileAgainKeepsTyping()
+{
+    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(PathOf("b.mp3"), Audio());
+    WindowDriver window(dir_->path());
+    window.ClickFile("a.mp3");
+    window.Type("TitleEdit", QStringLiteral("Typed since"));
+    window.ClickFile("a.mp3");
+    QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Typed since"));
+    QCOMPARE(window.Box("ArtistEdit")->text(), QStringLiteral("The Lumbrels"));
+
+    window.ClickFile("b.mp3");
+    window.ClickFile("a.mp3");
+    QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Morning Song"));
+}
+
+void MainFormTest::nameThatIsNotUtf8()
+{
+    const std::string folder = QFile::encodeName(dir_->path()).toStdString();
+    const ByteNamedFile file(folder + "/caf\xE9.mp3", FullTag() + Audio());
+    const QString shown = QStringLiteral(u"café.mp3");
+    const QString shownPath = dir_->path() + QLatin1Char('/') + shown;
+
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    QCOMPARE(window.Files(), QStringList{shown});
+    window.ClickFile(shown);
+    QCOMPARE(window.Boxes()[3], QStringLiteral("Morning Song"));
+
+    window.Type("TitleEdit", QStringLiteral("Renamed"));
+    window.ClickButton("SaveButton");
+    QCOMPARE(window.Boxes()[3], QStringLiteral("Renamed"));
+    QCOMPARE(window.Boxes()[4], QStringLiteral("The Lumbrels"));
+
+    window.ClickButton("RemoveButton");
+    QCOMPARE(catcher.Texts(), QStringList());
+    QFile bytesNamed;
+    const int descriptor = ::open(file.Path().c_str(), O_RDONLY);
+    QVERIFY(descriptor >= 0);
+    QVERIFY(bytesNamed.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(bytesNamed.readAll(), Audio());
+
+    window.ClickButton("RemoveButton");  // no tag left
+    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + shownPath});
+    VerifyBoxes(catcher);
+}
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"

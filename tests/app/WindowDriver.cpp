@@ -1,0 +1,116 @@
+#include "WindowDriver.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+const char* const kBoxNames[10] = {"TagExistsValue", "VersionValue", "SizeValue", "TitleEdit", "ArtistEdit",
+                                   "AlbumEdit",      "TrackEdit",    "YearEdit",  "GenreEdit", "CommentEdit"};
+
+QStringList EmptyBoxes()
+{
+    return QStringList(10, QString());
+}
+
+QStringList NoTagBoxes()
+{
+    QStringList boxes = EmptyBoxes();
+    boxes[0] = QStringLiteral("No");
+    return boxes;
+}
+
+WindowDriver::WindowDriver(const QString& folder)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);
+    form_ = std::make_unique<TMainForm>();
+    QDir::setCurrent(before);
+    form_->show();
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        qWarning("the window did not become active");
+}
+
+WindowDriver::~WindowDriver() = default;
+
+QWidget* WindowDriver::Control(const char* name) const
+{
+    return form_->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QLineEdit* WindowDriver::Box(const char* name) const
+{
+    return form_->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QListWidget* WindowDriver::List(const char* name) const
+{
+    return form_->findChild<QListWidget*>(QString::fromLatin1(name));
+}
+
+QStringList WindowDriver::Boxes() const
+{
+    QStringList texts;
+    for (const char* name : kBoxNames)
+        texts << Box(name)->text();
+    return texts;
+}
+
+QStringList WindowDriver::Files() const
+{
+    QStringList rows;
+    const QListWidget* list = List("FileList");
+    for (int row = 0; row < list->count(); ++row)
+        rows << list->item(row)->text();
+    return rows;
+}
+
+void WindowDriver::ClickFile(const QString& shownName)
+{
+    QListWidget* list = List("FileList");
+    const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
+    if (found.size() != 1) {
+        qWarning("no single file row %s", qPrintable(shownName));
+        return;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
+void WindowDriver::DoubleClickFolder(const QString& shownName)
+{
+    QListWidget* list = List("FolderList");
+    const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
+    if (found.size() != 1) {
+        qWarning("no single folder row %s", qPrintable(shownName));
+        return;
+    }
+    // QTest's double click is the second click alone; the first comes before.
+    const QPoint centre = list->visualItemRect(found.front()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void WindowDriver::ClickButton(const char* name)
+{
+    QTest::mouseClick(form_->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+void WindowDriver::Type(const char* boxName, const QString& text)
+{
+    QLineEdit* box = Box(boxName);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    TypeText(box, text);
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    // QTest::keyClicks sends Latin-1 only; these key events carry any
+    // character, a pair of surrogates as one.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
