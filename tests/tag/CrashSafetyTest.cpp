@@ -6,12 +6,14 @@
 #include "TagFixtures.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -31,26 +33,37 @@ std::string ContentAfterWrite(int n, const std::string& audio)
     return *ID3v2::BuildTag(Titled(n)) + audio;
 }
 
-TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFile)
+bool Exists(const std::string& path)
 {
-    constexpr int kKills = 100;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct KillCounts {
+    int keptOld = 0;
+    int tookNew = 0;
+    int midway = 0;  // the temporary file was there: the copy was cut short
+};
+
+// Starts kills rewrites of a file with the given audio behind its tag, each
+// killed after a random delay of up to one and a half rewrites, and checks
+// the file after every kill.
+void KillRewrites(std::size_t audioSize, int kills, std::mt19937& random, KillCounts& counts)
+{
     TempFolder folder;
-    const auto path = folder.Path("big.mp3");
-    const std::string audio = Audio(8 << 20);
-    std::string current = ContentAfterWrite(0, audio);
-    WriteFile(path, current);
+    const auto path = folder.Path("a.mp3");
+    const std::string audio = Audio(audioSize);
+    WriteFile(path, ContentAfterWrite(0, audio));
 
     const auto start = std::chrono::steady_clock::now();
     TID3v2 first = Titled(1);
     ASSERT_TRUE(first.WriteTag(path));
-    current = ContentAfterWrite(1, audio);
-    const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-
-    std::mt19937 random(20261222);
+    std::string current = ContentAfterWrite(1, audio);
+    const auto oneWrite =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::uniform_int_distribution<long> delay(0, oneWrite.count() * 3 / 2 + 100);
-    int keptOld = 0;
-    int tookNew = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+
+    for (int kill = 0; kill < kills; ++kill) {
         const int next = kill + 2;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -63,19 +76,41 @@ TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFile)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
+        const std::string label = std::to_string(audioSize) + " bytes of audio, kill " + std::to_string(kill);
+        ASSERT_TRUE(Exists(path)) << label << ": the file is gone";
+        if (Exists(path + "~"))
+            ++counts.midway;
         const std::string now = ReadFile(path);
         const std::string written = ContentAfterWrite(next, audio);
         if (now == current) {
-            ++keptOld;
+            ++counts.keptOld;
         } else {
-            ASSERT_EQ(now.size(), written.size()) << "kill " << kill;
-            ASSERT_TRUE(now == written) << "kill " << kill << ": neither the old nor the new content";
-            ++tookNew;
+            ASSERT_EQ(now.size(), written.size()) << label;
+            ASSERT_TRUE(now == written) << label << ": neither the old nor the new content";
+            ++counts.tookNew;
             current = written;
         }
     }
-    std::printf("%d kills: %d left the old content, %d the new, 0 lost or damaged\n", kKills, keptOld, tookNew);
-    EXPECT_EQ(keptOld + tookNew, kKills);
+}
+
+TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFile)
+{
+    constexpr int kKillsPerSize = 100;
+    // A tag alone, a short file, and files whose copy takes longer and
+    // longer, so that kills land in every stage of the rewrite.
+    const std::size_t sizes[] = {0, 4 << 10, 1 << 20, 8 << 20};
+    std::mt19937 random(20261222);
+    KillCounts counts;
+    for (const std::size_t size : sizes) {
+        KillRewrites(size, kKillsPerSize, random, counts);
+        if (HasFatalFailure())
+            return;
+    }
+    const int kills = kKillsPerSize * static_cast<int>(std::size(sizes));
+    std::printf("%d kills over %zu file sizes: %d left the old content, %d the new, 0 lost or damaged; "
+                "%d cut a copy short\n",
+                kills, std::size(sizes), counts.keptOld, counts.tookNew, counts.midway);
+    EXPECT_EQ(counts.keptOld + counts.tookNew, kills);
 }
 
 }  // namespace
