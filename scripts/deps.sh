@@ -5,7 +5,9 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ qt6-base-dev)
-test_packages=(libgtest-dev)
+# The interop tests run independent tag readers and writers as programs,
+# and lame makes the audio they tag.
+test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 id3v2 lame)
 
 wanted=()
 for purpose in "$@"; do

@@ -1,0 +1,141 @@
+#include "Programs.h"
+
+#include "tag/FileHandle.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace interop {
+
+namespace {
+
+using ID3v2::FileHandle;
+
+struct Pipe {
+    FileHandle read;
+    FileHandle write;
+};
+
+std::optional<Pipe> MakePipe()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    return Pipe{FileHandle(fds[0]), FileHandle(fds[1])};
+}
+
+// Reads both pipes to their end together, so that a program filling one
+// never blocks while we wait on the other.
+void Drain(FileHandle& out, FileHandle& err, RunResult& result)
+{
+    pollfd fds[2] = {{out.Get(), POLLIN, 0}, {err.Get(), POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    char buffer[65536];
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    RunResult result;
+    auto out = MakePipe();
+    auto err = MakePipe();
+    if (!out || !err || argv.empty())
+        return result;
+
+    std::vector<std::string> settings = environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string name = std::string(*entry).substr(0, std::strcspn(*entry, "="));
+        bool overridden = false;
+        for (const std::string& setting : environment)
+            overridden = overridden || setting.compare(0, name.size() + 1, name + "=") == 0;
+        if (!overridden)
+            settings.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp;
+    for (std::string& arg : args)
+        argp.push_back(arg.data());
+    argp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out->write.Get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err->write.Get(), 2);
+    pid_t child = -1;
+    const int spawned = ::posix_spawnp(&child, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    out->write.Close();
+    err->write.Close();
+    if (spawned != 0)
+        return result;
+
+    Drain(out->read, err->read, result);
+    int status = 0;
+    pid_t waited = -1;
+    do
+        waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited == child && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+bool PythonHas(const std::string& module)
+{
+    return Run({kPython, "-c", "import " + module}).exitCode == 0;
+}
+
+}  // namespace interop
