@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,7 @@ private slots:
     void selectingFileShowsTag_data();
     void selectingFileShowsTag();
     void fileThatCannotBeRead();
+    void fileDeletedAfterListing_data();
     void fileDeletedAfterListing();
     void saveWritesBoxesAndShowsReadBack_data();
     void saveWritesBoxesAndShowsReadBack();
@@ -171,12 +173,26 @@ void MainFormTest::fileThatCannotBeRead()
     QCOMPARE(window.Boxes(), EmptyBoxes());
 }
 
+void MainFormTest::fileDeletedAfterListing_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a folder") << "folder";
+    // A pipe is no file: there is no tag to read from it.
+    QTest::newRow("a named pipe") << "pipe";
+}
+
 void MainFormTest::fileDeletedAfterListing()
 {
+    QFETCH(QString, replacement);
     WriteFile(PathOf("gone.mp3"), FullTag() + Audio());
     WindowDriver window(dir_->path());
     QVERIFY(QFile::remove(PathOf("gone.mp3")));
-    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("gone.mp3")));  // a folder now stands there
+    if (replacement == "folder")
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("gone.mp3")));
+    else if (replacement == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(PathOf("gone.mp3")).constData(), 0600), 0);
+
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::ClickOk);
     window.ClickFile("gone.mp3");
     QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + PathOf("gone.mp3")});
