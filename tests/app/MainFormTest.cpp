@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +30,7 @@ QByteArray FullTag()
                       Frame("COMM", QByteArray("\0engDesc\0Comment text", 21)));
 }
 
-QString Bytes10(qsizetype tagSize)
+QString SizeText(qsizetype tagSize)
 {
     return QString::number(tagSize) + QStringLiteral(" bytes");
 }
@@ -37,7 +38,7 @@ QString Bytes10(qsizetype tagSize)
 // What the boxes show for a version-3 tag of the given size and fields.
 QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(7, QString()))
 {
-    return QStringList{QStringLiteral("Yes"), QStringLiteral("2.3"), Bytes10(tagSize)} + fields;
+    return QStringList{QStringLiteral("Yes"), QStringLiteral("2.3"), SizeText(tagSize)} + fields;
 }
 
 QByteArray Text(const char* text)
@@ -128,7 +129,7 @@ void MainFormTest::selectingFileShowsTag_data()
         << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Desc"});
     const QByteArray four = Tag(4, Frame("TIT2", Text("Not read")));
     QTest::newRow("version 4") << four + Audio()
-                               << QStringList{"Yes", "2.4", Bytes10(four.size()), "", "", "", "", "", "", ""};
+                               << QStringList{"Yes", "2.4", SizeText(four.size()), "", "", "", "", "", "", ""};
     QTest::newRow("size beyond the end of the file")
         << QByteArray("ID3\x03\0\0\0\0\x10\0", 10) + Frame("TIT2", Text("Lost")) + Audio() << TagBoxes(0);
     QTest::newRow("header alone") << Tag(3, {}) + Audio() << TagBoxes(10);
