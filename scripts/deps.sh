@@ -2,6 +2,8 @@
 # Installs the Debian packages that are missing, for the given purposes:
 #   scripts/deps.sh build        what building the program needs
 #   scripts/deps.sh build test   and what the tests need on top
+#   scripts/deps.sh package      what `cpack -G DEB` needs
+#   scripts/deps.sh screenshot   what packaging/screenshot.sh needs
 set -euo pipefail
 
 build_packages=(cmake make g++ qt6-base-dev)
@@ -9,11 +11,21 @@ build_packages=(cmake make g++ qt6-base-dev)
 # and lame makes the audio they tag.
 test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 id3v2 lame)
 
+# The packaging tests validate the installed desktop entry and AppStream
+# metadata, build the Debian package and start the installed program under
+# Xvfb; they need the package purpose too.
+test_packages+=(desktop-file-utils appstream xvfb x11-utils)
+# CPack works out the package's dependencies with dpkg-shlibdeps and needs file.
+package_packages=(dpkg-dev file)
+screenshot_packages=(xvfb xdotool imagemagick python3)
+
 wanted=()
 for purpose in "$@"; do
   case "$purpose" in
     build) wanted+=("${build_packages[@]}") ;;
-    test) wanted+=("${test_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}" "${package_packages[@]}") ;;
+    package) wanted+=("${package_packages[@]}") ;;
+    screenshot) wanted+=("${screenshot_packages[@]}") ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done
