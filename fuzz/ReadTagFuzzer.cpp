@@ -1,0 +1,99 @@
+// Arbitrary bytes as the start of a file, read with ReadTag: whatever they
+// are, the object comes out whole. No text ends (or, but for the genre,
+// begins) in a byte 0 to 32, none is longer than the bytes a frame gives it,
+// Size is 0 or a size within the file, fields of a tag that is not read are
+// empty, and the file is not changed.
+#include "Check.h"
+#include "ScratchFile.h"
+
+#include "tag/ID3v2.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using fuzz::Check;
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+void CheckText(const std::string& text, const char* field, bool trimmedInFront, std::size_t longest)
+{
+    const char* broken = nullptr;
+    if (!text.empty() && IsBlank(text.back()))
+        broken = "no text ends in a byte 0 to 32";
+    else if (trimmedInFront && !text.empty() && IsBlank(text.front()))
+        broken = "texts read are trimmed in front";
+    else if (text.size() > longest)
+        broken = "no text is longer than its part of the frame buffer";
+    if (broken != nullptr)
+        fuzz::Fail(broken, std::string(field) + " " + fuzz::Printable(text));
+}
+
+bool Cleared(const TID3v2& tag)
+{
+    return !tag.Exists() && tag.Version() == 0 && tag.Size() == 0 && tag.Track() == 0 && tag.Title().empty() &&
+           tag.Artist().empty() && tag.Album().empty() && tag.Year().empty() && tag.Genre().empty() &&
+           tag.Comment().empty();
+}
+
+bool NoFields(const TID3v2& tag)
+{
+    return tag.Track() == 0 && tag.Title().empty() && tag.Artist().empty() && tag.Album().empty() &&
+           tag.Year().empty() && tag.Genre().empty() && tag.Comment().empty();
+}
+
+// What the header's size field says, each byte taken whole.
+std::int64_t AnnouncedSize(const std::string& bytes)
+{
+    const auto b = [&](std::size_t i) { return static_cast<std::int64_t>(static_cast<unsigned char>(bytes[i])); };
+    return b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const fuzz::ScratchFile file("input.mp3");
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    file.Write(bytes);
+
+    // Left over from an earlier file: ReadTag must not mix two files.
+    TID3v2 tag;
+    tag.SetTitle("stale");
+    tag.SetComment("stale");
+    tag.SetTrack(9);
+    const bool read = tag.ReadTag(file.Path());
+
+    Check(read == (size >= 10), "ReadTag succeeds exactly when ten bytes can be read");
+    Check(file.Read() == bytes, "reading does not change the file");
+    if (!read || bytes.compare(0, 3, "ID3") != 0) {
+        Check(Cleared(tag), "without a tag the object stays cleared");
+        return 0;
+    }
+
+    Check(tag.Exists(), "a file that begins with ID3 has a tag");
+    Check(tag.Version() == static_cast<unsigned char>(bytes[3]), "Version is the header's major version byte");
+    const std::int64_t announced = AnnouncedSize(bytes);
+    const std::int32_t expectedSize = announced > static_cast<std::int64_t>(size) ? 0 : static_cast<std::int32_t>(announced);
+    if (tag.Size() != expectedSize)
+        fuzz::Fail("Size is the announced size when the file holds it, else 0",
+                   std::to_string(tag.Size()) + " for a file of " + std::to_string(size) + " bytes");
+    if (tag.Version() != 3 || tag.Size() == 0) {
+        Check(NoFields(tag), "no field is read from a tag that is not read");
+        return 0;
+    }
+
+    // 250 bytes of each frame are read; the comment gives up four of them.
+    CheckText(tag.Title(), "title", true, 250);
+    CheckText(tag.Artist(), "artist", true, 250);
+    CheckText(tag.Album(), "album", true, 250);
+    CheckText(tag.Year(), "year", true, 250);
+    CheckText(tag.Genre(), "genre", false, 250);
+    CheckText(tag.Comment(), "comment", true, 246);
+    return 0;
+}

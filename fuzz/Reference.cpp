@@ -1,0 +1,128 @@
+#include "Reference.h"
+
+#include <string_view>
+
+namespace reference {
+
+namespace {
+
+bool Kept(char c)
+{
+    return static_cast<unsigned char>(c) > 32;
+}
+
+bool IsDecimal(char c)
+{
+    return std::string_view("0123456789").find(c) != std::string_view::npos;
+}
+
+bool IsHex(char c)
+{
+    return std::string_view("0123456789abcdefABCDEF").find(c) != std::string_view::npos;
+}
+
+std::uint32_t HexValue(char c)
+{
+    const std::string_view lower = "0123456789abcdef";
+    const std::string_view upper = "0123456789ABCDEF";
+    const std::size_t at = lower.find(c);
+    return static_cast<std::uint32_t>(at != std::string_view::npos ? at : upper.find(c));
+}
+
+std::string WithoutLeadingZeros(std::string_view digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string() : std::string(digits.substr(first));
+}
+
+}  // namespace
+
+std::string Trim(const std::string& text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && !Kept(text[first]))
+        first++;
+    std::size_t last = text.size();
+    while (last > first && !Kept(text[last - 1]))
+        last--;
+    return std::string(text, first, last - first);
+}
+
+std::string TrimRight(const std::string& text)
+{
+    std::size_t last = text.size();
+    while (last > 0 && !Kept(text[last - 1]))
+        last--;
+    return std::string(text, 0, last);
+}
+
+std::optional<std::int32_t> StrToInt32(const std::string& text)
+{
+    std::string_view rest(text);
+    rest = rest.substr(0, rest.find('\0'));
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+
+    bool hex = false;
+    for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+        if (rest.substr(0, prefix.size()) == prefix) {
+            hex = true;
+            rest.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    if (rest.empty())
+        return std::nullopt;
+    for (const char c : rest)
+        if (hex ? !IsHex(c) : !IsDecimal(c))
+            return std::nullopt;
+
+    const std::string digits = WithoutLeadingZeros(rest);
+    if (hex) {
+        if (digits.size() > 8)
+            return std::nullopt;
+        std::uint32_t pattern = 0;
+        for (const char c : digits)
+            pattern = pattern * 16 + HexValue(c);
+        if (negative)
+            pattern = ~pattern + 1;
+        return static_cast<std::int32_t>(pattern);
+    }
+    if (digits.size() > 10)
+        return std::nullopt;
+    long long value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    if (negative)
+        value = -value;
+    if (value < -2147483648LL || value > 2147483647LL)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ParseTrack(const std::string& text)
+{
+    const std::string trimmed = Trim(text);
+    std::size_t slash = 0;
+    while (slash < trimmed.size() && trimmed[slash] != '/')
+        slash++;
+    return StrToInt32(trimmed.substr(0, slash)).value_or(0);
+}
+
+std::string ParseGenre(const std::string& text)
+{
+    const std::string trimmed = Trim(text);
+    std::size_t afterLast = 0;
+    for (std::size_t i = 0; i < trimmed.size(); ++i)
+        if (trimmed[i] == ')')
+            afterLast = i + 1;
+    return trimmed.substr(afterLast);
+}
+
+}  // namespace reference
