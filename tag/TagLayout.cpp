@@ -15,17 +15,22 @@ bool HasMarker(const TagInfo& info)
 
 bool ReadHeader(int fd, TagInfo& info)
 {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && ReadHeader(fd, st.st_size, info);
+}
+
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info)
+{
     char bytes[kHeaderSize] = {};
     const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
-    struct stat st {};
-    if (!got || ::fstat(fd, &st) != 0)
+    if (!got)
         return false;
     std::memcpy(info.Id.data(), bytes, 3);
     info.Version = static_cast<std::uint8_t>(bytes[3]);
     info.Revision = static_cast<std::uint8_t>(bytes[4]);
     info.Flags = static_cast<std::uint8_t>(bytes[5]);
     std::memcpy(info.SizeBytes.data(), bytes + 6, 4);
-    info.FileSize = st.st_size;
+    info.FileSize = fileSize;
     return *got == kHeaderSize;
 }
 
@@ -35,7 +40,7 @@ bool LoadHeader(const std::string& fileName, TagInfo& info)
     const FileHandle file = OpenRegularFile(fileName, &st);
     if (!file || ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
         return false;
-    return ReadHeader(file.Get(), info);
+    return ReadHeader(file.Get(), st.st_size, info);
 }
 
 std::int32_t TotalTagSize(const TagInfo& info)

@@ -60,6 +60,10 @@ bool HasMarker(const TagInfo& info);
 // true when all ten bytes were there.
 bool ReadHeader(int fd, TagInfo& info);
 
+// The same for a file whose size the caller has just measured: the stat
+// made when it was opened serves, and no second one is needed.
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
+
 // Opens the named file for reading, as other programs may, and reads its
 // header. False when the file cannot be opened, another process holds an
 // exclusive lock on it, or it is shorter than the header.

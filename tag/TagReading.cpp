@@ -21,11 +21,10 @@ bool IsUpperCaseLetter(char c)
 }
 
 // Opens the file for reading, as other programs may, unless another process
-// holds it exclusively.
-FileHandle OpenShared(const std::string& fileName)
+// holds it exclusively; *st describes the opened file.
+FileHandle OpenShared(const std::string& fileName, struct stat* st)
 {
-    struct stat st {};
-    FileHandle file = OpenRegularFile(fileName, &st);
+    FileHandle file = OpenRegularFile(fileName, st);
     if (file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
         return {};
     return file;
@@ -64,7 +63,8 @@ void WalkFrames(int fd, TagInfo& info)
 
 void LoadFrames(const std::string& fileName, TagInfo& info)
 {
-    const FileHandle file = OpenShared(fileName);
+    struct stat st {};
+    const FileHandle file = OpenShared(fileName, &st);
     if (file)
         WalkFrames(file.Get(), info);
 }
@@ -98,10 +98,11 @@ bool TID3v2::ReadTag(const std::string& fileName)
     using namespace ID3v2;
     try {
         Clear();
-        // One open serves the header and the frames.
-        const FileHandle file = OpenShared(fileName);
+        // One open, and its one stat, serve the header and the frames.
+        struct stat st {};
+        const FileHandle file = OpenShared(fileName, &st);
         TagInfo info;
-        if (!file || !ReadHeader(file.Get(), info))
+        if (!file || !ReadHeader(file.Get(), st.st_size, info))
             return false;
         if (!HasMarker(info))
             return true;
