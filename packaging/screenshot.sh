@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshot from the real program: builds it, starts it
+# under Xvfb in a folder of two small MP3 files, selects the tagged one with
+# the mouse and saves the window as a PNG.
+#   packaging/screenshot.sh [OUTPUT.png]      (default docs/screenshot.png)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+output="$(realpath -m "${1:-$root/docs/screenshot.png}")"
+"$root/scripts/deps.sh" build screenshot
+cmake -S "$root" -B "$root/build-screenshot" -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build-screenshot" --parallel "$(nproc)" --target id3v2-lumbrel >/dev/null
+
+# A fixed folder, so that the folder list looks the same on every run.
+work=/tmp/lumbrel-screenshot
+rm -rf "$work"
+mkdir -m 700 "$work"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [[ -n "$program_pid" ]]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The tagged file: a version-3 tag with the seven frames, each an encoding
+# byte 0 and the text (the comment with language "eng" and an empty
+# description), then bytes that stand for the audio.
+mkdir "$work/Music"
+python3 - "$work/Music" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def frame(frame_id, data):
+    return frame_id.encode() + struct.pack(">I", len(data)) + b"\0\0" + data
+texts = [("TIT2", b"Night Train"), ("TPE1", b"The Lumbrel Quartet"),
+         ("TALB", b"Songs for the Road"), ("TRCK", b"3"), ("TYER", b"1998"),
+         ("TCON", b"Jazz")]
+frames = b"".join(frame(i, b"\0" + t) for i, t in texts)
+frames += frame("COMM", b"\0eng\0" + b"Recorded live in one take")
+size = len(frames)
+header = b"ID3\x03\x00\x00" + bytes([(size >> s) & 0x7F for s in (21, 14, 7, 0)])
+audio = bytes((n * 7) & 0xFF for n in range(4096))
+with open(f"{folder}/03 Night Train.mp3", "wb") as f:
+    f.write(header + frames + audio)
+with open(f"{folder}/04 Untagged.mp3", "wb") as f:
+    f.write(audio)
+PY
+
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+(cd "$work/Music" && exec "$root/build-screenshot/app/id3v2-lumbrel") &
+program_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --classname id3v2-lumbrel 2>/dev/null | head -1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "screenshot.sh: the window did not appear" >&2; exit 1; }
+sleep 1
+
+# The file list's first row, at the window's design scale (740 pixels wide).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+scale_x() { echo $(( $1 * WIDTH / 740 )); }
+xdotool mousemove --window "$window" "$(scale_x 330)" "$(scale_x 28)" click 1
+sleep 1
+xdotool mousemove 1000 760
+sleep 0.5
+mkdir -p "$(dirname "$output")"
+import -window "$window" "$output"
+echo "Wrote $output"
