@@ -1,6 +1,7 @@
 #include "tag/Text.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace ID3v2 {
 
@@ -9,23 +10,41 @@ bool IsBlank(char byte)
     return static_cast<unsigned char>(byte) <= 32;
 }
 
+namespace {
+
+// The end of the text once its trailing blanks, down to begin, are gone. A
+// text read from a frame is filled up to 250 bytes with zero bytes, so runs
+// of eight of them go at once; a zero byte is a blank, so that changes
+// nothing but the time.
+std::size_t EndWithoutBlanks(const std::string& text, std::size_t begin)
+{
+    std::size_t end = text.size();
+    std::uint64_t word = 0;
+    while (end - begin >= sizeof word) {
+        std::memcpy(&word, text.data() + end - sizeof word, sizeof word);
+        if (word != 0)
+            break;
+        end -= sizeof word;
+    }
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return end;
+}
+
+}  // namespace
+
 std::string Trim(const std::string& text)
 {
     std::size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin]))
         ++begin;
-    std::size_t end = text.size();
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
+    const std::size_t end = EndWithoutBlanks(text, begin);
     return text.substr(begin, end - begin);
 }
 
 std::string TrimRight(const std::string& text)
 {
-    std::size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, EndWithoutBlanks(text, 0));
 }
 
 namespace {

@@ -37,6 +37,30 @@ TEST(Text, TrimRemovesBytesUpTo32FromTheEndsOnly)
     }
 }
 
+// Texts read from frames end in long runs of zero bytes, which the trims
+// pass eight at a time: every length of run, inner zero bytes, and a blank
+// other than zero somewhere in the run must all come out as the rule says.
+TEST(Text, TrimPassesRunsOfZeroBytesOfEveryLength)
+{
+    for (std::size_t zeros = 0; zeros <= 20; ++zeros) {
+        for (std::size_t inner = 0; inner <= 9; ++inner) {
+            const std::string kept = "a" + std::string(inner, '\0') + "b";
+            const std::string run(zeros, '\0');
+            EXPECT_EQ(Trim(run + kept + run), kept) << zeros << " " << inner;
+            EXPECT_EQ(TrimRight(run + kept + run), run + kept) << zeros << " " << inner;
+            std::string spaced = run;
+            spaced.insert(inner % (zeros + 1), 1, ' ');
+            EXPECT_EQ(Trim(kept + spaced), kept) << zeros << " " << inner;
+        }
+    }
+    // The shape ReadTag trims: encoding byte, text, zero bytes up to 250.
+    EXPECT_EQ(Trim("\0ABC"s + std::string(246, '\0')), "ABC");
+    EXPECT_EQ(Trim(std::string(250, '\0')), "");
+    EXPECT_EQ(Trim(std::string(100, '\0') + "\t" + std::string(149, '\0')), "");
+    EXPECT_EQ(TrimRight("x"s + std::string(100, '\0') + "\xa0" + std::string(149, '\0')),
+              "x"s + std::string(100, '\0') + "\xa0");
+}
+
 struct NumberCase {
     std::string text;
     std::optional<std::int32_t> value;
