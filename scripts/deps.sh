@@ -4,6 +4,7 @@
 #   scripts/deps.sh build test   and what the tests need on top
 #   scripts/deps.sh package      what `cpack -G DEB` needs
 #   scripts/deps.sh screenshot   what packaging/screenshot.sh needs
+#   scripts/deps.sh build bench  what scripts/bench.sh needs
 set -euo pipefail
 
 build_packages=(cmake make g++ qt6-base-dev)
@@ -20,6 +21,8 @@ test_packages+=(desktop-file-utils appstream xvfb x11-utils)
 # CPack works out the package's dependencies with dpkg-shlibdeps and needs file.
 package_packages=(dpkg-dev file)
 screenshot_packages=(xvfb xdotool imagemagick python3)
+# The benchmark command counts system calls with strace.
+bench_packages=(strace)
 
 wanted=()
 for purpose in "$@"; do
@@ -28,6 +31,7 @@ for purpose in "$@"; do
     test) wanted+=("${test_packages[@]}" "${package_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
     screenshot) wanted+=("${screenshot_packages[@]}") ;;
+    bench) wanted+=("${bench_packages[@]}") ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done
