@@ -1,0 +1,65 @@
+// The benchmark command: each figure beside its floor, measured in the same
+// run, and their ratio. With a mode argument it is one of its own child
+// processes instead, run to be counted or measured from outside.
+#include "FolderListBench.h"
+#include "ReadBench.h"
+#include "RewriteBench.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A folder of its own under TMPDIR (or /tmp) that is removed at the end.
+class WorkFolder {
+public:
+    WorkFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumbrel-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--read-tags" && argc == 4)
+        return bench::ReadTagsMode(argv[2], std::atoi(argv[3]));
+    if (mode == "--floor-reads" && argc == 4)
+        return bench::FloorReadsMode(argv[2], std::atoi(argv[3]));
+    if (mode == "--write-tag" && argc == 3)
+        return bench::WriteTagMode(argv[2]);
+    if (!mode.empty()) {
+        std::fprintf(stderr, "usage: %s\n", argv[0]);
+        return 2;
+    }
+
+    const WorkFolder work;
+    if (work.Path().empty()) {
+        std::fprintf(stderr, "cannot make a work folder\n");
+        return 1;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::RunReadBench(work.Path());
+    bench::RunRewriteBench(work.Path());
+    bench::RunFolderListBench(work.Path());
+    return 0;
+}

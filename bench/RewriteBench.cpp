@@ -1,0 +1,117 @@
+#include "RewriteBench.h"
+
+#include "Process.h"
+#include "Timing.h"
+
+#include "TagFixtures.h"
+#include "tag/FileHandle.h"
+#include "tag/ID3v2.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr double kTarget = 1.15;
+constexpr std::int64_t kMiB = 1 << 20;
+constexpr double kMemoryTargetKiB = 4 * 1024;
+
+// A small old tag in front of size bytes of audio that do not compress or
+// repeat.
+bool MakeFile(const std::string& path, std::int64_t size)
+{
+    const ID3v2::FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const std::string tag = fixtures::Tag(fixtures::TextFrame("TIT2", "Old title"), 500);
+    if (!file || !ID3v2::WriteAll(file.Get(), tag.data(), tag.size()))
+        return false;
+    std::mt19937_64 random(size);
+    std::vector<std::uint64_t> chunk(kMiB / sizeof(std::uint64_t));
+    for (std::int64_t done = 0; done < size; done += kMiB) {
+        for (auto& word : chunk)
+            word = random();
+        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(kMiB, size - done));
+        if (!ID3v2::WriteAll(file.Get(), reinterpret_cast<const char*>(chunk.data()), length))
+            return false;
+    }
+    return ::fsync(file.Get()) == 0;
+}
+
+TID3v2 NewFields()
+{
+    TID3v2 tag;
+    tag.SetTitle("A new title");
+    tag.SetArtist("An artist");
+    tag.SetTrack(3);
+    tag.SetComment("Rewritten by the benchmark");
+    return tag;
+}
+
+bool Tools(const std::vector<std::vector<std::string>>& steps)
+{
+    for (const auto& step : steps)
+        if (RunProgram(step).exitCode != 0)
+            return false;
+    return true;
+}
+
+// Peak resident memory, in KiB, of a child doing one WriteTag on the file.
+long PeakKiB(const std::string& path)
+{
+    const Finished child = RunProgram({SelfPath(), "--write-tag", path});
+    return child.exitCode == 0 ? child.usage.ru_maxrss : -1;
+}
+
+}  // namespace
+
+int WriteTagMode(const std::string& path)
+{
+    TID3v2 tag = NewFields();
+    return tag.WriteTag(path) ? 0 : 1;
+}
+
+void RunRewriteBench(const std::string& workFolder)
+{
+    const std::string path = workFolder + "/big.mp3";
+    const std::string copy = path + ".copy";
+    if (!MakeFile(path, 200 * kMiB)) {
+        std::printf("Rewrite: cannot make the 200 MiB file\n");
+        return;
+    }
+    std::printf("\nRewrite: WriteTag on a 200 MiB file, median of %d runs\n", kRepetitions);
+    bool ok = true;
+    const Pair times = TimeAgainstFloor(
+        kRepetitions,
+        [&] {
+            TID3v2 tag = NewFields();
+            ok = tag.WriteTag(path) && ok;
+        },
+        [&] { ok = Tools({{"cp", path, copy}, {"sync", copy}, {"mv", copy, path}}) && ok; });
+    PrintRatio("WriteTag", "cp, sync of the copy, mv", times, kTarget);
+    if (!ok)
+        std::printf("  (a run FAILED: the figures above are not to be trusted)\n");
+    std::remove(path.c_str());
+
+    std::printf("  peak memory of one WriteTag, in its own process:\n");
+    long peaks[2] = {};
+    const std::int64_t sizes[2] = {20 * kMiB, 1024 * kMiB};
+    for (int i = 0; i < 2; ++i) {
+        const std::string file = workFolder + "/memory.mp3";
+        peaks[i] = MakeFile(file, sizes[i]) ? PeakKiB(file) : -1;
+        std::remove(file.c_str());
+        std::printf("    %5lld MiB file: %ld KiB\n", static_cast<long long>(sizes[i] / kMiB), peaks[i]);
+    }
+    const double growth = std::abs(static_cast<double>(peaks[1] - peaks[0]));
+    std::printf("    difference %.0f KiB   target <= %.0f KiB: %s\n", growth, kMemoryTargetKiB,
+                peaks[0] > 0 && peaks[1] > 0 && growth <= kMemoryTargetKiB ? "met" : "MISSED");
+}
+
+}  // namespace bench

@@ -1,0 +1,15 @@
+// WriteTag on a large file against the same safe sequence done by standard
+// tools, and the peak memory of a rewrite for a small and a huge file.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+void RunRewriteBench(const std::string& workFolder);
+
+// Child mode: one WriteTag on the file, so that its peak memory can be
+// measured alone.
+int WriteTagMode(const std::string& path);
+
+}  // namespace bench
