@@ -2,8 +2,10 @@
 // are, the object comes out whole. No text ends (or, but for the genre,
 // begins) in a byte 0 to 32, none is longer than the bytes a frame gives it,
 // Size is 0 or a size within the file, fields of a tag that is not read are
-// empty, and the file is not changed.
+// empty, and the file is not changed. Every field is also what the plain
+// reference reader finds in the same bytes.
 #include "Check.h"
+#include "Reference.h"
 #include "ScratchFile.h"
 
 #include "tag/ID3v2.h"
@@ -54,6 +56,14 @@ std::int64_t AnnouncedSize(const std::string& bytes)
     return b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10;
 }
 
+std::string Shown(const reference::Fields& f)
+{
+    using fuzz::Printable;
+    return "title " + Printable(f.title) + ", artist " + Printable(f.artist) + ", album " + Printable(f.album) +
+           ", track " + std::to_string(f.track) + ", year " + Printable(f.year) + ", genre " + Printable(f.genre) +
+           ", comment " + Printable(f.comment);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -95,5 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(tag.Year(), "year", true, 250);
     CheckText(tag.Genre(), "genre", false, 250);
     CheckText(tag.Comment(), "comment", true, 246);
+
+    const reference::Fields got{tag.Exists(), tag.Version(), tag.Size(),  tag.Title(), tag.Artist(),
+                                tag.Album(),  tag.Track(),   tag.Year(),  tag.Genre(), tag.Comment()};
+    const reference::Fields expected = *reference::ReadTag(bytes);
+    if (!(got == expected))
+        fuzz::Fail("ReadTag finds what the reference reader finds", Shown(got) + "\nexpected\n" + Shown(expected));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Reference.h"
 
+#include <array>
 #include <string_view>
 
 namespace reference {
@@ -123,6 +124,55 @@ std::string ParseGenre(const std::string& text)
         if (trimmed[i] == ')')
             afterLast = i + 1;
     return trimmed.substr(afterLast);
+}
+
+std::optional<Fields> ReadTag(const std::string& file)
+{
+    if (file.size() < 10)
+        return std::nullopt;
+    Fields fields;
+    if (file.substr(0, 3) != "ID3")
+        return fields;
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint64_t>(static_cast<unsigned char>(file[at])); };
+    fields.exists = true;
+    fields.version = static_cast<std::uint8_t>(byte(3));
+    const std::uint64_t total = byte(6) * 2097152 + byte(7) * 16384 + byte(8) * 128 + byte(9) + 10;
+    fields.size = total > file.size() ? 0 : static_cast<std::int32_t>(total);
+    if (fields.version != 3 || fields.size == 0)
+        return fields;
+
+    constexpr std::array<std::string_view, 7> kIds = {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"};
+    std::array<std::string, 7> texts;
+    std::uint64_t position = 10;
+    while (position < total && position < file.size()) {
+        if (file.size() - position < 10)
+            break;
+        const std::string id = file.substr(position, 4);
+        if (id[0] < 'A' || id[0] > 'Z')
+            break;
+        const std::uint64_t size =
+            byte(position + 4) << 24 | byte(position + 5) << 16 | byte(position + 6) << 8 | byte(position + 7);
+        const std::uint64_t start = position + 10;
+        const std::uint64_t wanted = size < 250 ? size : 250;
+        if (file.size() - start < wanted)
+            break;
+        std::string data = file.substr(start, wanted);
+        data.resize(250, '\0');
+        for (std::size_t slot = 0; slot < kIds.size(); ++slot)
+            if (id == kIds[slot])
+                texts[slot] = data;
+        position = start + size;
+    }
+
+    fields.title = Trim(texts[0]);
+    fields.artist = Trim(texts[1]);
+    fields.album = Trim(texts[2]);
+    const std::int32_t track = ParseTrack(texts[3]);
+    fields.track = track >= 0 && track <= 255 ? static_cast<std::uint8_t>(track) : 0;
+    fields.year = Trim(texts[4]);
+    fields.genre = ParseGenre(texts[5]);
+    fields.comment = texts[6].size() < 5 ? std::string() : Trim(texts[6].substr(4));
+    return fields;
 }
 
 }  // namespace reference
