@@ -113,6 +113,24 @@ TEST(HostileFiles, ANameWithNoRoomForItsTemporaryNameIsReadButNotRewritten)
     EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{std::string(255, 'n')});
 }
 
+// The temporary name is taken over from a file or a link, never from a
+// folder: the rewrite is refused, and the folder and the file stay.
+TEST(HostileFiles, AFolderBearingTheTemporaryNameIsLeftAlone)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    const std::string before = Tag(TextFrame("TIT2", "Old")) + Audio(3000);
+    WriteFile(path, before);
+    ASSERT_EQ(::mkdir((path + "~").c_str(), 0755), 0);
+    WriteFile(folder.Path("a.mp3~/inside"), "kept");
+    TID3v2 tag;
+    tag.SetTitle("New");
+    EXPECT_FALSE(tag.WriteTag(path));
+    EXPECT_FALSE(tag.RemoveTag(path));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFile(folder.Path("a.mp3~/inside")), "kept");
+}
+
 TEST(HostileFiles, PipesDevicesAndSocketsAreRefusedWithoutWaiting)
 {
     TempFolder folder;
