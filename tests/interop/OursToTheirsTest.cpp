@@ -57,7 +57,7 @@ std::string ProbeAudio(const std::string& path)
     return run.exitCode == 0 ? run.out : "ffprobe failed: " + run.err;
 }
 
-TEST(OursToTheirs, FfprobeDecodesTheSameAudioBehindTheTag)
+TEST(OursToTheirsAudio, FfprobeDecodesTheSameAudioBehindTheTag)
 {
     if (!FindProgram("ffprobe"))
         GTEST_SKIP() << "peer ffprobe skipped: the ffprobe command is not installed";

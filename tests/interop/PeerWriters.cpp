@@ -120,18 +120,18 @@ const std::vector<PeerWriter>& PeerWriters()
 {
     static const std::vector<PeerWriter> writers = {
         {"mutagen v2.3", [] { return PythonHas("mutagen") ? "" : std::string("python3-mutagen"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithMutagen(p, f, 3); }, true},
+         [](const std::string& p, const TheirFields& f) { return WriteWithMutagen(p, f, 3); }, 3, true, true},
         {"mutagen v2.4", [] { return PythonHas("mutagen") ? "" : std::string("python3-mutagen"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithMutagen(p, f, 4); }, true},
+         [](const std::string& p, const TheirFields& f) { return WriteWithMutagen(p, f, 4); }, 4, true, true},
         {"eyeD3 v2.3", [] { return MissingProgram("eyeD3"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithEyeD3(p, f, 3); }, true},
+         [](const std::string& p, const TheirFields& f) { return WriteWithEyeD3(p, f, 3); }, 3, true, true},
         {"eyeD3 v2.4", [] { return MissingProgram("eyeD3"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithEyeD3(p, f, 4); }, true},
-        {"id3v2 v2.3", [] { return MissingProgram("id3v2"); }, WriteWithId3v2, true},
+         [](const std::string& p, const TheirFields& f) { return WriteWithEyeD3(p, f, 4); }, 4, true, true},
+        {"id3v2 v2.3", [] { return MissingProgram("id3v2"); }, WriteWithId3v2, 3, true, true},
         {"ffmpeg v2.3", [] { return MissingProgram("ffmpeg"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithFfmpeg(p, f, 3); }, false},
+         [](const std::string& p, const TheirFields& f) { return WriteWithFfmpeg(p, f, 3); }, 3, false, false},
         {"ffmpeg v2.4", [] { return MissingProgram("ffmpeg"); },
-         [](const std::string& p, const TheirFields& f) { return WriteWithFfmpeg(p, f, 4); }, false},
+         [](const std::string& p, const TheirFields& f) { return WriteWithFfmpeg(p, f, 4); }, 4, false, false},
     };
     return writers;
 }

@@ -22,7 +22,12 @@ struct PeerWriter {
     std::string (*missing)();
     // Puts the writer's tag on the untagged file at path.
     bool (*write)(const std::string& path, const TheirFields& fields);
-    // The writer leaves the audio bytes as they were (ffmpeg remuxes them).
+    // The major version of the tag it writes.
+    int version;
+    // It keeps a Latin-1 text in Latin-1 (ffmpeg turns one that is not
+    // plain ASCII into UTF-16).
+    bool writesLatin1;
+    // It leaves the audio bytes as they were (ffmpeg remuxes them).
     bool keepsAudio;
 };
 

@@ -67,10 +67,9 @@ std::vector<TheirTag> Cases()
 {
     std::vector<TheirTag> cases;
     for (const PeerWriter& writer : PeerWriters()) {
-        const bool ascii = writer.name.rfind("ffmpeg", 0) == 0;
-        const bool version4 = writer.name.find("v2.4") != std::string::npos;
-        cases.push_back({writer.name, writer.missing, writer, ascii ? kAsciiInput : kLatin1Input,
-                         version4 ? kVersion4 : ascii ? kAsciiWant : kLatin1Want});
+        const Fields& version3 = writer.writesLatin1 ? kLatin1Want : kAsciiWant;
+        cases.push_back({writer.name, writer.missing, writer, writer.writesLatin1 ? kLatin1Input : kAsciiInput,
+                         writer.version == 3 ? version3 : kVersion4});
     }
     return cases;
 }
