@@ -155,37 +155,45 @@ std::string NewContent(const Scenario& s)
     return *ID3v2::BuildTag(tag) + kAudio;
 }
 
-// Checks what one run left in a folder that held the file alone.
-void ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RunResult& run,
+// Checks what one run left in a folder that held the file alone; false
+// when the file was lost or damaged, or something was left beside it.
+bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RunResult& run,
                 Outcome outcome, const std::string& newContent, const std::string& label)
 {
     SCOPED_TRACE(label);
     EXPECT_EQ(run.status, outcome == Outcome::kRewritten ? 0 : 1);
     const std::string now = ReadFile(path);
+    bool kept = true;
     if (outcome == Outcome::kUntouched) {
+        kept = now == kOld + kAudio && InodeOf(path) == inode;
         EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
         EXPECT_EQ(InodeOf(path), inode) << "the file was replaced";
     } else {
-        EXPECT_TRUE(now == newContent) << "the new content is not complete";
+        kept = now == newContent;
+        EXPECT_TRUE(kept) << "the new content is not complete";
     }
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"}) << "something was left beside the file";
+    const bool alone = FolderNames(folder) == std::vector<std::string>{"a.mp3"};
+    EXPECT_TRUE(alone) << "something was left beside the file";
+    return kept && alone;
 }
 
 struct Tally {
     std::map<Outcome, int> byOutcome;
     int total = 0;
+    int lost = 0;
 
-    void Count(Outcome outcome)
+    void Count(Outcome outcome, bool kept)
     {
         ++byOutcome[outcome];
         ++total;
+        lost += kept ? 0 : 1;
     }
     void Print(const char* what) const
     {
         std::printf("%d %s:", total, what);
         for (const auto& [outcome, count] : byOutcome)
             std::printf(" %d %s;", count, NameOf(outcome));
-        std::printf(" 0 lost or damaged\n");
+        std::printf(" %d lost, damaged or left a file behind\n", lost);
     }
 };
 
@@ -257,8 +265,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
                 return t.call == c.call && t.n == c.n && t.fault;
             });
             EXPECT_TRUE(fired) << label << ": the fault was not injected";
-            ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label);
-            tally.Count(*outcome);
+            tally.Count(*outcome, ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label));
             afterRename = afterRename || c.call == "rename";
         }
         EXPECT_TRUE(afterRename) << s.name << ": no rename was seen";
@@ -298,8 +305,7 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
             const RunResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
-            ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label);
-            tally.Count(outcome);
+            tally.Count(outcome, ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label));
         }
     tally.Print("rewrites on a disk that fills up");
 }
@@ -325,6 +331,7 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
         {"copy_file_range:*:EXDEV,pread:*:short,write:*:short", true},
         {"copy_file_range:*:EXDEV,pread:3:EINTR,write:2:EINTR", true},
     };
+    Tally tally;
     for (const Scenario& s : {Scenario{"write", "New", ""}, Scenario{"remove", std::nullopt, ""}})
         for (const auto& [rules, removalToo] : cases) {
             if (!s.title && !removalToo)
@@ -333,10 +340,13 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
             const auto path = folder.Path("a.mp3");
             WriteFile(path, kOld + kAudio);
             const RunResult run = RunRewrite(path, s.title, {rules});
-            ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
+            const bool kept =
+                ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
             EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }))
                 << s.name << ", " << rules << ": nothing was injected";
+            tally.Count(Outcome::kRewritten, kept);
         }
+    tally.Print("rewrites with interrupted, partial or unsupported calls");
 }
 
 }  // namespace
