@@ -5,13 +5,9 @@
 #include "app/MessageBoxes.h"
 #include "app/Paths.h"
 
-#include <QByteArray>
+#include <QStringList>
 
 #include <cstring>
-
-namespace {
-constexpr int kNameRole = Qt::UserRole;  // the file name's bytes, a QByteArray
-}
 
 bool IsMp3Name(const std::string& name)
 {
@@ -45,14 +41,18 @@ void TFileList::SetFolder(const std::string& folder)
     {
         const QSignalBlocker quiet(this);
         clear();
+        names_.clear();
         int error = 0;
-        if (const std::optional<FolderContents> contents = ReadFolder(folder, error)) {
-            for (const std::string& name : contents->files) {
+        if (std::optional<FolderContents> contents = ReadFolder(folder, error)) {
+            QStringList rows;
+            for (std::string& name : contents->files) {
                 if (!IsMp3Name(name))
                     continue;
-                auto* item = new QListWidgetItem(PathForDisplay(name), this);
-                item->setData(kNameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+                rows.append(PathForDisplay(name));
+                names_.push_back(std::move(name));
             }
+            // One insertion for all rows: a folder of thousands fills at once.
+            addItems(rows);
         } else {
             ShowError(this, QStringLiteral("Can not open the folder: %1\n%2")
                                 .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
@@ -66,8 +66,7 @@ std::string TFileList::SelectedPath() const
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty())
         return {};
-    const QByteArray name = selected.front()->data(kNameRole).toByteArray();
-    return JoinPath(folder_, std::string(name.constData(), static_cast<std::size_t>(name.size())));
+    return JoinPath(folder_, names_[static_cast<std::size_t>(row(selected.front()))]);
 }
 
 QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelIndex& index, const QEvent* event) const

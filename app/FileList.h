@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <string>
+#include <vector>
 
 class TFileList : public QListWidget {
     Q_OBJECT
@@ -34,6 +35,8 @@ protected:
 
 private:
     std::string folder_;
+    // The exact bytes of each row's name, in row order.
+    std::vector<std::string> names_;
 };
 
 // Whether a file name matches the mask "*.mp3", letter case aside.

@@ -18,6 +18,41 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
+enum class EntryKind { kFolder, kFile, kOther };
+
+// Most file systems tell an entry's kind in the entry itself; only links and
+// entries of unknown kind need a look at what they are (links counted as
+// what they lead to).
+EntryKind KindOf(int folder, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return EntryKind::kFolder;
+    if (entry.d_type == DT_REG)
+        return EntryKind::kFile;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return EntryKind::kOther;
+    struct stat status {};
+    if (fstatat(folder, entry.d_name, &status, 0) != 0)
+        return EntryKind::kOther;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::kFolder;
+    return S_ISREG(status.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+}
+
+// A name as the user reads it, with letter case folded away. Most names are
+// plain ASCII, folded here byte by byte; Qt's full folding serves the rest.
+QString SortKey(const std::string& name)
+{
+    QString key(static_cast<qsizetype>(name.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x80)
+            return PathForDisplay(name).toCaseFolded();
+        key[static_cast<qsizetype>(i)] = QChar(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    }
+    return key;
+}
+
 }  // namespace
 
 std::string CurrentFolder()
@@ -61,23 +96,46 @@ std::optional<FolderContents> ReadFolder(const std::string& folder, int& error)
         const std::string name = entry->d_name;
         if (name.empty() || name.front() == '.')
             continue;
-        struct stat status {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &status, 0) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode))
+        switch (KindOf(dirfd(dir.get()), *entry)) {
+        case EntryKind::kFolder:
             contents.subfolders.push_back(name);
-        else if (S_ISREG(status.st_mode))
+            break;
+        case EntryKind::kFile:
             contents.files.push_back(name);
+            break;
+        case EntryKind::kOther:
+            break;
+        }
     }
-    std::sort(contents.subfolders.begin(), contents.subfolders.end(), NameLess);
-    std::sort(contents.files.begin(), contents.files.end(), NameLess);
+    SortNames(contents.subfolders);
+    SortNames(contents.files);
     return contents;
 }
 
 bool NameLess(const std::string& a, const std::string& b)
 {
-    const int order = PathForDisplay(a).compare(PathForDisplay(b), Qt::CaseInsensitive);
+    const int order = QString::compare(SortKey(a), SortKey(b));
     if (order != 0)
         return order < 0;
     return a < b;
+}
+
+void SortNames(std::vector<std::string>& names)
+{
+    std::vector<QString> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names)
+        keys.push_back(SortKey(name));
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byKey = QString::compare(keys[a], keys[b]);
+        return byKey != 0 ? byKey < 0 : names[a] < names[b];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
 }

@@ -28,3 +28,7 @@ std::optional<FolderContents> ReadFolder(const std::string& folder, int& error);
 
 // Orders names case-insensitively as displayed, ties broken by their bytes.
 bool NameLess(const std::string& a, const std::string& b);
+
+// Sorts names in NameLess order, working out each name's displayed form
+// once rather than at every comparison.
+void SortNames(std::vector<std::string>& names);

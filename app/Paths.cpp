@@ -1,6 +1,6 @@
 #include "app/Paths.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
@@ -40,9 +40,6 @@ bool IsWithin(const std::string& path, const std::string& folder)
 
 QString PathForDisplay(const std::string& path)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
+    const QByteArrayView bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }

@@ -1,11 +1,14 @@
 // Paths as bytes, how they are shown, and which mounted volumes the drive
 // list offers.
+#include "app/FileSystem.h"
 #include "app/Paths.h"
 #include "app/Volumes.h"
 
 #include "Fixtures.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using Strings = std::vector<std::string>;
 Q_DECLARE_METATYPE(Strings)
@@ -43,6 +46,8 @@ private slots:
     void browsableVolumes();
     void volumeOf_data();
     void volumeOf();
+    void sortNames_data();
+    void sortNames();
 };
 
 void PathsTest::joinPath_data()
@@ -196,6 +201,30 @@ void PathsTest::volumeOf()
     QFETCH(QByteArray, volume);
     const Strings volumes{"/", "/media/u/STICK", "/mnt/a", "/mnt/a/b"};
     QCOMPARE(Shown(VolumeOf(volumes, Bytes(folder))), volume);
+}
+
+void PathsTest::sortNames_data()
+{
+    QTest::addColumn<Strings>("names");
+    QTest::addColumn<Strings>("sorted");
+    QTest::newRow("letter case aside, ties by bytes")
+        << Strings{"b.mp3", "a.mp3", "C.mp3", "A.mp3"} << Strings{"A.mp3", "a.mp3", "b.mp3", "C.mp3"};
+    QTest::newRow("digits and punctuation as ASCII orders them")
+        << Strings{"10.mp3", "1.mp3", "_x.mp3", "2.mp3"} << Strings{"1.mp3", "10.mp3", "2.mp3", "_x.mp3"};
+    // UTF-8 "\xc3\x84" is A with diaeresis, folded to U+00E4 like
+    // "\xc3\xa4"; the Latin-1 byte "\xe9" (not UTF-8) shows as U+00E9.
+    QTest::newRow("names beyond ASCII fold as shown")
+        << Strings{"\xe9.mp3", "\xc3\x84" "b.mp3", "z.mp3", "\xc3\xa4" "a.mp3"}
+        << Strings{"z.mp3", "\xc3\xa4" "a.mp3", "\xc3\x84" "b.mp3", "\xe9.mp3"};
+}
+
+void PathsTest::sortNames()
+{
+    QFETCH(Strings, names);
+    QFETCH(Strings, sorted);
+    SortNames(names);
+    QCOMPARE(Shown(names), Shown(sorted));
+    QVERIFY(std::is_sorted(names.begin(), names.end(), NameLess));
 }
 
 QTEST_GUILESS_MAIN(PathsTest)
