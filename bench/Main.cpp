@@ -47,7 +47,8 @@ int main(int argc, char** argv)
         return bench::FloorReadsMode(argv[2], std::atoi(argv[3]));
     if (mode == "--write-tag" && argc == 3)
         return bench::WriteTagMode(argv[2]);
-    if (!mode.empty()) {
+    const bool folderListOnly = mode == "--folder-list";
+    if (!mode.empty() && !folderListOnly) {
         std::fprintf(stderr, "usage: %s\n", argv[0]);
         return 2;
     }
@@ -58,8 +59,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::RunReadBench(work.Path());
-    bench::RunRewriteBench(work.Path());
+    if (!folderListOnly) {
+        bench::RunReadBench(work.Path());
+        bench::RunRewriteBench(work.Path());
+    }
     bench::RunFolderListBench(work.Path());
     return 0;
 }
