@@ -9,4 +9,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BUILD_TESTS=OFF \
   -DLUMBREL_BUILD_BENCH=ON
 cmake --build "$root/build-bench" --parallel "$(nproc)" --target lumbrel_bench
-exec "$root/build-bench/bench/lumbrel_bench"
+exec "$root/build-bench/bench/lumbrel_bench" "$@"
