@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(LogoIcon());
+    // Lets a Wayland desktop match the window to its launcher entry.
+    QApplication::setDesktopFileName(QStringLiteral("org.lumbrel.ID3v2Lumbrel"));
 
     TMainForm window;
     MainForm = &window;
