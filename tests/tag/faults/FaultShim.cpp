@@ -108,15 +108,19 @@ void ParseRules(const char* text)
         const char* end = std::strchr(p, ',');
         if (end == nullptr)
             end = p + std::strlen(p);
-        const char* colon1 = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(end - p)));
-        const char* colon2 = colon1 ? static_cast<const char*>(std::memchr(colon1 + 1, ':', static_cast<std::size_t>(end - colon1 - 1))) : nullptr;
+        const auto colon = [end](const char* from) {
+            return static_cast<const char*>(std::memchr(from, ':', static_cast<std::size_t>(end - from)));
+        };
+        const char* colon1 = colon(p);
+        const char* colon2 = colon1 != nullptr ? colon(colon1 + 1) : nullptr;
         if (colon2 == nullptr || ruleCount == kMaxRules)
             BadRules(p);
         Rule rule{};
         rule.call = CallNamed(p, static_cast<std::size_t>(colon1 - p));
-        rule.n = colon1[1] == '*' ? kEvery : std::atoi(colon1 + 1);
+        const bool every = colon1[1] == '*';
+        rule.n = every ? kEvery : std::atoi(colon1 + 1);
         rule.action = ErrnoNamed(colon2 + 1, static_cast<std::size_t>(end - colon2 - 1));
-        if (rule.call < 0 || rule.n < 0 || rule.action == 0)
+        if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0)
             BadRules(p);
         rules[ruleCount++] = rule;
         p = *end == ',' ? end + 1 : end;
@@ -138,7 +142,7 @@ int Enter(Call call)
     return action;
 }
 
-// A full disk turns the last call that writes into a short one.
+// Marks the call just traced as changed: the full disk cut it short.
 void MarkFault()
 {
     if (traceLength > 0)
