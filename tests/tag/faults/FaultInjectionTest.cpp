@@ -205,6 +205,8 @@ const char* ErrorFor(const std::string& call)
         return "EACCES";
     if (call == "fchmod" || call == "fchown")
         return "EPERM";
+    if (call == "write")
+        return "ENOSPC";
     return "EIO";
 }
 
