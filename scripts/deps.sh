@@ -10,9 +10,9 @@ set -euo pipefail
 build_packages=(cmake make g++ qt6-base-dev)
 # The interop tests run independent tag readers and writers as programs,
 # and lame makes the audio they tag.
-# The sanitizer build, the fuzz targets and clang-tidy need clang 14.
+# The sanitizer build, the fuzz targets and clang-tidy need clang.
 test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 id3v2 lame
-  clang-14 libclang-rt-14-dev clang-tidy-14)
+  clang libclang-rt-dev clang-tidy)
 
 # The packaging tests validate the installed desktop entry and AppStream
 # metadata, build the Debian package and start the installed program under

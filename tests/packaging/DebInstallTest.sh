@@ -2,12 +2,16 @@
 # Installs the package that DebTest.sh built with `apt-get install ./file.deb`,
 # as a user would, starts the installed program through its desktop entry
 # under Xvfb and waits for its window, then removes the package and whatever
-# the install brought in, so the machine is left as it was. Root only.
+# the install brought in, so the machine is left as it was. Root only, and
+# only with LUMBREL_TEST_INSTALL=1 in the environment.
 #   DebInstallTest.sh DEB_FOLDER APP_ID
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 folder="$1" app_id="$2"
 
+# It changes the machine's package list for a while, so it runs only when asked.
+[[ "${LUMBREL_TEST_INSTALL:-}" == 1 ]] \
+  || skip "installs the package system-wide; set LUMBREL_TEST_INSTALL=1 to run it"
 [[ $(id -u) -eq 0 ]] || skip "needs root: installs and removes the id3v2-lumbrel package with apt-get"
 command -v apt-get >/dev/null || skip "no apt-get on this machine"
 debs=("$folder"/*.deb)

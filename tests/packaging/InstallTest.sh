@@ -3,11 +3,11 @@
 # user, and checks what a desktop needs of it: the program, a desktop entry
 # and AppStream metadata that the validators accept and that name each other,
 # and the logo icon in every hicolor size under the name the entry gives.
-#   InstallTest.sh BUILD_FOLDER APP_ID ICON_SIZES...
+#   InstallTest.sh BUILD_FOLDER APP_ID VERSION ICON_SIZES...
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build="$1" app_id="$2"
-shift 2
+build="$1" app_id="$2" version="$3"
+shift 3
 sizes=("$@")
 
 for tool in desktop-file-validate appstreamcli; do
@@ -29,10 +29,14 @@ metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 remarks="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $remarks"
 [[ -z "$remarks" ]] || fail "desktop-file-validate: $remarks"
 echo "desktop-file-validate: no remarks"
-# validate checks the file; validate-tree also that its launchable names a
-# desktop entry installed beside it. Warnings fail both.
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# validate checks the file, pedantic remarks included; validate-tree also
+# that its launchable names a desktop entry installed beside it. Warnings
+# fail both.
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+
+release="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)"
+[[ "$release" == "$version" ]] || fail "the newest release in the metadata is '$release', not $version"
 
 [[ "$(desktop_value "$desktop" Type)" == Application ]] || fail "Type is not Application"
 [[ "$(desktop_value "$desktop" Name)" == "ID3v2 Lumbrel" ]] || fail "Name is not 'ID3v2 Lumbrel'"

@@ -5,7 +5,7 @@
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
-#include "../TagFixtures.h"
+#include "TagFixtures.h"
 
 #include <spawn.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "Programs.h"
+#include "ChildProcess.h"
 
 #include "tag/FileHandle.h"
 
@@ -10,13 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
-namespace interop {
+namespace fixtures {
 
 namespace {
 
@@ -126,16 +127,18 @@ RunResult Run(const std::vector<std::string>& argv, const std::vector<std::strin
     int status = 0;
     pid_t waited = -1;
     do
-        waited = ::waitpid(child, &status, 0);
+        waited = ::wait4(child, &status, 0, &result.usage);
     while (waited < 0 && errno == EINTR);
     if (waited == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     return result;
 }
 
-bool PythonHas(const std::string& module)
+std::string SelfPath()
 {
-    return Run({kPython, "-c", "import " + module}).exitCode == 0;
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
-}  // namespace interop
+}  // namespace fixtures
