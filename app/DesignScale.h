@@ -12,7 +12,6 @@ public:
 
     explicit TDesignScale(double factor) : factor_(factor) {}
 
-    double Factor() const { return factor_; }
     int Length(int designLength) const;
     QRect Rect(int left, int top, int width, int height) const;
 

@@ -13,8 +13,6 @@ class TDriveList : public QComboBox {
 public:
     TDriveList(std::vector<std::string> volumes, QWidget* parent);
 
-    const std::vector<std::string>& Volumes() const { return volumes_; }
-
     // Shows the volume that holds the folder, without raising DriveChosen.
     void ShowFolder(const std::string& folder);
 
