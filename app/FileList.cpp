@@ -1,13 +1,10 @@
 #include "app/FileList.h"
 
-#include "app/FileSystem.h"
 #include "app/ListRowDelegate.h"
-#include "app/MessageBoxes.h"
 #include "app/Paths.h"
 
 #include <QStringList>
 
-#include <cstring>
 
 bool IsMp3Name(const std::string& name)
 {
@@ -35,28 +32,22 @@ TFileList::TFileList(int rowHeight, QWidget* parent) : QListWidget(parent)
     connect(this, &QListWidget::itemSelectionChanged, this, &TFileList::Change);
 }
 
-void TFileList::SetFolder(const std::string& folder)
+void TFileList::SetFolder(const std::string& folder, const std::vector<std::string>& files)
 {
     folder_ = folder;
     {
         const QSignalBlocker quiet(this);
         clear();
         names_.clear();
-        int error = 0;
-        if (std::optional<FolderContents> contents = ReadFolder(folder, error)) {
-            QStringList rows;
-            for (std::string& name : contents->files) {
-                if (!IsMp3Name(name))
-                    continue;
-                rows.append(PathForDisplay(name));
-                names_.push_back(std::move(name));
-            }
-            // One insertion for all rows: a folder of thousands fills at once.
-            addItems(rows);
-        } else {
-            ShowError(this, QStringLiteral("Can not open the folder: %1\n%2")
-                                .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
+        QStringList rows;
+        for (const std::string& name : files) {
+            if (!IsMp3Name(name))
+                continue;
+            rows.append(PathForDisplay(name));
+            names_.push_back(name);
         }
+        // One insertion for all rows: a folder of thousands fills at once.
+        addItems(rows);
     }
     emit Change();
 }

@@ -12,11 +12,10 @@ class TFileList : public QListWidget {
 public:
     TFileList(int rowHeight, QWidget* parent);
 
-    // Fills the list anew with the regular, non-hidden files of the folder
-    // whose names end in ".mp3" in any letter case, sorted, none selected,
-    // and raises Change. A folder that cannot be read leaves the list empty,
-    // after an error box.
-    void SetFolder(const std::string& folder);
+    // Fills the list anew with those of the folder's files (regular,
+    // non-hidden, sorted, as ReadFolder gives them) whose names end in
+    // ".mp3" in any letter case, none selected, and raises Change.
+    void SetFolder(const std::string& folder, const std::vector<std::string>& files);
     const std::string& Folder() const { return folder_; }
 
     // The selected file's full path, with the exact bytes of its name; the

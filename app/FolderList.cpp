@@ -37,13 +37,14 @@ bool TFolderList::OpenFolder(const std::string& folder)
     if (folder == folder_)
         return true;
     int error = 0;
-    const std::optional<FolderContents> contents = ReadFolder(folder, error);
+    std::optional<FolderContents> contents = ReadFolder(folder, error);
     if (!contents) {
         ShowError(this, QStringLiteral("Can not open the folder: %1\n%2")
                             .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
     folder_ = folder;
+    contents_ = std::move(*contents);
 
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -56,7 +57,7 @@ bool TFolderList::OpenFolder(const std::string& folder)
         item->setData(TListRowDelegate::kLevelRole, level++);
     }
     QListWidgetItem* current = count() > 0 ? item(count() - 1) : nullptr;
-    for (const std::string& name : contents->subfolders) {
+    for (const std::string& name : contents_.subfolders) {
         auto* item = new QListWidgetItem(closedIcon, PathForDisplay(name), this);
         item->setData(kPathRole, Bytes(JoinPath(folder, name)));
         item->setData(TListRowDelegate::kLevelRole, level);

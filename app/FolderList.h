@@ -3,6 +3,8 @@
 // A double click on a row, or Enter on the selected row, opens that folder.
 #pragma once
 
+#include "app/FileSystem.h"
+
 #include <QListWidget>
 
 #include <string>
@@ -17,6 +19,9 @@ public:
     // error box and the list stays as it was; the result is then false.
     bool OpenFolder(const std::string& folder);
     const std::string& Folder() const { return folder_; }
+    // What the current folder held when it was opened: its subfolders, and
+    // the files that the file list shows a part of.
+    const FolderContents& Contents() const { return contents_; }
 
 signals:
     void FolderChanged(const std::string& folder);
@@ -28,4 +33,5 @@ private:
     void OpenRow(const QListWidgetItem* item);
 
     std::string folder_;
+    FolderContents contents_;
 };

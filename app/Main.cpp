@@ -166,7 +166,7 @@ void TMainForm::ConnectEvents()
     });
     connect(FolderList, &TFolderList::FolderChanged, this, [this](const std::string& folder) {
         DriveList->ShowFolder(folder);
-        FileList->SetFolder(folder);
+        FileList->SetFolder(folder, FolderList->Contents().files);
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);

@@ -3,6 +3,7 @@
 #include "Timing.h"
 
 #include "app/FileList.h"
+#include "app/FileSystem.h"
 
 #include <QApplication>
 
@@ -77,7 +78,7 @@ void RunFolderListBench(const std::string& workFolder)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication app(argc, argv);
 
-    std::printf("\nFolder listing: the window's file list (TFileList::SetFolder) filled with a folder of\n"
+    std::printf("\nFolder listing: the window's file list (ReadFolder, then TFileList::SetFolder) filled with a folder of\n"
                 "%d MP3 files and %d other files, into an empty list, median of %d runs\n",
                 kMp3Files, kOtherFiles, kRepetitions);
     int listed = 0;
@@ -86,7 +87,10 @@ void RunFolderListBench(const std::string& workFolder)
         kRepetitions,
         std::function<double()>([&] {
             TFileList list(kRowHeight, nullptr);
-            const double took = Seconds([&] { list.SetFolder(folder); });
+            const double took = Seconds([&] {
+                int error = 0;
+                list.SetFolder(folder, ReadFolder(folder, error).value_or(FolderContents{}).files);
+            });
             longest = std::max(longest, took);
             listed = list.count();
             return took;

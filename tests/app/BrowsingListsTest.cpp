@@ -1,6 +1,7 @@
 // The drive, folder and file lists on their own, in temporary folders.
 #include "app/DriveList.h"
 #include "app/FileList.h"
+#include "app/FileSystem.h"
 #include "app/FolderList.h"
 #include "app/Paths.h"
 
@@ -47,6 +48,14 @@ std::string Folder(const QTemporaryDir& dir)
     return QFile::encodeName(dir.path()).toStdString();
 }
 
+// The files the folder list hands to the file list when it opens a folder.
+std::vector<std::string> FilesOf(const std::string& folder)
+{
+    int error = 0;
+    const std::optional<FolderContents> contents = ReadFolder(folder, error);
+    return contents ? contents->files : std::vector<std::string>{};
+}
+
 }  // namespace
 
 class BrowsingListsTest : public QObject {
@@ -75,7 +84,7 @@ void BrowsingListsTest::fileListShowsOnlyVisibleMp3Files()
     QCOMPARE(mkfifo(JoinPath(folder, "pipe.mp3").c_str(), 0600), 0);
 
     TFileList list(16, nullptr);
-    list.SetFolder(folder);
+    list.SetFolder(folder, FilesOf(folder));
     QCOMPARE(RowTexts(list), (QStringList{"A.MP3", "b.mp3", "c.Mp3", "link.mp3", "Zed.mP3"}));
     QCOMPARE(list.selectedItems().size(), qsizetype(0));
     QCOMPARE(list.SelectedPath(), std::string());
@@ -95,7 +104,7 @@ void BrowsingListsTest::fileListKeepsNameBytes()
     list.resize(300, 200);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.SetFolder(folder);
+    list.SetFolder(folder, FilesOf(folder));
     QCOMPARE(RowTexts(list), (QStringList{QStringLiteral(u"café.mp3"), QStringLiteral(u"déjà.mp3")}));
 
     ClickRow(list, 0);
@@ -118,7 +127,7 @@ void BrowsingListsTest::fileListRaisesChangeOnlyForAnotherFileOrRefill()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QSignalSpy change(&list, &TFileList::Change);
 
-    list.SetFolder(folder);
+    list.SetFolder(folder, FilesOf(folder));
     QCOMPARE(change.count(), 1);  // filled anew, nothing selected
     QCOMPARE(list.SelectedPath(), std::string());
 
@@ -145,7 +154,7 @@ void BrowsingListsTest::fileListRaisesChangeOnlyForAnotherFileOrRefill()
     QCOMPARE(change.count(), 4);  // a click below the last row keeps the selection
     QCOMPARE(list.SelectedPath(), folder + "/2.mp3");
 
-    list.SetFolder(folder);
+    list.SetFolder(folder, FilesOf(folder));
     QCOMPARE(change.count(), 5);
     QCOMPARE(list.SelectedPath(), std::string());
 }
