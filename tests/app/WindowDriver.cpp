@@ -27,8 +27,9 @@ WindowDriver::WindowDriver(const QString& folder)
     QDir::setCurrent(before);
     form_->show();
     form_->activateWindow();
+    // Keys and clicks sent to a window that is not active prove nothing.
     if (!QTest::qWaitForWindowActive(form_.get()))
-        qWarning("the window did not become active");
+        qFatal("the window did not become active");
 }
 
 WindowDriver::~WindowDriver() = default;
@@ -69,10 +70,8 @@ void WindowDriver::ClickFile(const QString& shownName)
 {
     QListWidget* list = List("FileList");
     const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
-    if (found.size() != 1) {
-        qWarning("no single file row %s", qPrintable(shownName));
-        return;
-    }
+    if (found.size() != 1)
+        qFatal("no single file row %s", qPrintable(shownName));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
 }
 
@@ -80,10 +79,8 @@ void WindowDriver::DoubleClickFolder(const QString& shownName)
 {
     QListWidget* list = List("FolderList");
     const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
-    if (found.size() != 1) {
-        qWarning("no single folder row %s", qPrintable(shownName));
-        return;
-    }
+    if (found.size() != 1)
+        qFatal("no single folder row %s", qPrintable(shownName));
     // QTest's double click is the second click alone; the first comes before.
     const QPoint centre = list->visualItemRect(found.front()).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
