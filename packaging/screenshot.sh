@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 output="$(realpath -m "${1:-$root/docs/screenshot.png}")"
 "$root/scripts/deps.sh" build screenshot
 cmake -S "$root" -B "$root/build-screenshot" -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build-screenshot" --parallel "$(nproc)" --target id3v2-lumbrel >/dev/null
+cmake --build "$root/build-screenshot" --parallel "$(nproc)" --target id3v2-lumbrel lumbrel-sample-files >/dev/null
 
 # A fixed folder, so that the folder list looks the same on every run.
 work=/tmp/lumbrel-screenshot
@@ -23,28 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The tagged file: a version-3 tag with the seven frames, each an encoding
-# byte 0 and the text (the comment with language "eng" and an empty
-# description), then bytes that stand for the audio.
+# The tagged file and an untagged one, written by the program's own library.
 mkdir "$work/Music"
-python3 - "$work/Music" <<'PY'
-import struct, sys
-folder = sys.argv[1]
-def frame(frame_id, data):
-    return frame_id.encode() + struct.pack(">I", len(data)) + b"\0\0" + data
-texts = [("TIT2", b"Night Train"), ("TPE1", b"The Lumbrel Quartet"),
-         ("TALB", b"Songs for the Road"), ("TRCK", b"3"), ("TYER", b"1998"),
-         ("TCON", b"Jazz")]
-frames = b"".join(frame(i, b"\0" + t) for i, t in texts)
-frames += frame("COMM", b"\0eng\0" + b"Recorded live in one take")
-size = len(frames)
-header = b"ID3\x03\x00\x00" + bytes([(size >> s) & 0x7F for s in (21, 14, 7, 0)])
-audio = bytes((n * 7) & 0xFF for n in range(4096))
-with open(f"{folder}/03 Night Train.mp3", "wb") as f:
-    f.write(header + frames + audio)
-with open(f"{folder}/04 Untagged.mp3", "wb") as f:
-    f.write(audio)
-PY
+"$root/build-screenshot/packaging/lumbrel-sample-files" "$work/Music"
 
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

@@ -20,7 +20,7 @@ test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 
 test_packages+=(desktop-file-utils appstream xvfb x11-utils)
 # CPack works out the package's dependencies with dpkg-shlibdeps and needs file.
 package_packages=(dpkg-dev file)
-screenshot_packages=(xvfb xdotool imagemagick python3)
+screenshot_packages=(xvfb xdotool imagemagick)
 # The benchmark command counts system calls with strace.
 bench_packages=(strace)
 
