@@ -3,6 +3,8 @@
 // every rewrite and a disk would slow each run down to its pace.
 #pragma once
 
+#include "TempFolder.h"
+
 #include <string>
 
 namespace fuzz {
@@ -10,7 +12,6 @@ namespace fuzz {
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& name);
-    ~ScratchFile();
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
@@ -25,7 +26,8 @@ public:
     bool HasCompany() const;
 
 private:
-    std::string folder_;
+    fixtures::TempFolder folder_;
+    std::string name_;
     std::string path_;
 };
 

@@ -4,6 +4,7 @@
 // its bytes, and nothing makes the window wait.
 #include "tag/ID3v2.h"
 
+#include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
 #include "WindowDriver.h"
@@ -46,14 +47,7 @@ QByteArray BytesOf(const std::string& path)
     return file.readAll();
 }
 
-std::vector<std::string> EntryNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using fixtures::FolderNames;
 
 }  // namespace
 
@@ -118,7 +112,7 @@ void MainFormHostileFilesTest::oddNameListsOpensSavesAndRemoves()
     const QByteArray neighbour = TitleTag("Neighbour") + Audio();
     WriteFile(path, TitleTag("Morning Song") + Audio());
     WriteFile(PathOf("neighbour.mp3"), neighbour);
-    const std::vector<std::string> entries = EntryNames(Folder());
+    const std::vector<std::string> entries = FolderNames(Folder());
 
     WindowDriver window(dir_->path());
     MessageBoxCatcher catcher;
@@ -136,11 +130,11 @@ void MainFormHostileFilesTest::oddNameListsOpensSavesAndRemoves()
     QVERIFY(saved.ReadTag(path));
     QCOMPARE(saved.Title(), std::string("Renamed"));
     QCOMPARE(BytesOf(path).mid(saved.Size()), Audio());
-    QCOMPARE(EntryNames(Folder()), entries);
+    QCOMPARE(FolderNames(Folder()), entries);
 
     window.ClickButton("RemoveButton");
     QCOMPARE(BytesOf(path), Audio());
-    QCOMPARE(EntryNames(Folder()), entries);
+    QCOMPARE(FolderNames(Folder()), entries);
     QCOMPARE(BytesOf(PathOf("neighbour.mp3")), neighbour);
     QCOMPARE(catcher.Texts(), QStringList());
 }
@@ -247,7 +241,7 @@ void MainFormHostileFilesTest::fileReplacedByPipeOrDevice()
                                            "Can not remove tag from the file: " + shownPath}));
     for (const CaughtBox& box : catcher.Boxes())
         VerifyFileMessageBox(box);
-    QCOMPARE(EntryNames(Folder()), std::vector<std::string>{"song.mp3"});
+    QCOMPARE(FolderNames(Folder()), std::vector<std::string>{"song.mp3"});
 
     if (writer >= 0) {
         char left[11] = {};

@@ -1,26 +1,15 @@
-// Fixtures for the tag library's tests: a temporary folder that removes
-// itself, and builders that spell out a file's bytes one piece at a time.
+// Builders that spell out a tag's bytes one piece at a time, for files that
+// the tests write into a temporary folder.
 #pragma once
 
+#include "Files.h"
+#include "TempFolder.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
 namespace fixtures {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return (root_ / name).string(); }
-
-private:
-    std::filesystem::path root_;
-};
 
 // The given byte values as a byte string.
 std::string Bytes(std::initializer_list<int> values);
@@ -46,8 +35,5 @@ std::string Tag(const std::string& frames, std::size_t padding = 0);
 
 // Bytes that stand for audio: not a tag, and different at every offset.
 std::string Audio(std::size_t size);
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 
 }  // namespace fixtures

@@ -1,0 +1,20 @@
+// Whole files in and out, and what a folder holds, for the tests to set up
+// and to check what a rewrite left. Every failure to set up throws, so a
+// test never goes on from a set-up that did not happen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// Whether anything, a dangling link included, bears the path.
+bool PathExists(const std::string& path);
+
+// The names of the folder's entries, sorted by their bytes.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+}  // namespace fixtures
