@@ -1,33 +1,28 @@
 #include "Fixtures.h"
 
+#include "TagFixtures.h"
+
 #include <QFile>
 
 #include <unistd.h>
 
-#include <fstream>
+namespace {
+
+QByteArray QtBytes(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
 
 QByteArray Frame(const char* id, const QByteArray& data)
 {
-    const auto size = static_cast<quint32>(data.size());
-    QByteArray frame(id, 4);
-    frame.append(static_cast<char>(size >> 24));
-    frame.append(static_cast<char>(size >> 16));
-    frame.append(static_cast<char>(size >> 8));
-    frame.append(static_cast<char>(size));
-    frame.append('\0').append('\0');
-    return frame + data;
+    return QtBytes(fixtures::Frame(std::string(id, 4), Bytes(data)));
 }
 
 QByteArray Tag(char majorVersion, const QByteArray& frames)
 {
-    const auto size = static_cast<quint32>(frames.size());
-    QByteArray tag("ID3", 3);
-    tag.append(majorVersion).append('\0').append('\0');
-    tag.append(static_cast<char>((size >> 21) & 0x7F));
-    tag.append(static_cast<char>((size >> 14) & 0x7F));
-    tag.append(static_cast<char>((size >> 7) & 0x7F));
-    tag.append(static_cast<char>(size & 0x7F));
-    return tag + frames;
+    return QtBytes(fixtures::HeaderFor(static_cast<std::size_t>(frames.size()), majorVersion)) + frames;
 }
 
 QByteArray Audio()
@@ -37,8 +32,7 @@ QByteArray Audio()
 
 void WriteFile(const std::string& path, const QByteArray& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.constData(), bytes.size());
+    fixtures::WriteFile(path, Bytes(bytes));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)

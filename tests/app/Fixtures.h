@@ -1,4 +1,5 @@
-// Small files for the tests, built byte by byte.
+// Small files for the window's tests, built byte by byte: the shared tag
+// builders (TagFixtures.h) in the window's own terms, Qt's byte arrays.
 #pragma once
 
 #include <QByteArray>
@@ -17,7 +18,8 @@ QByteArray Tag(char majorVersion, const QByteArray& frames);
 // Bytes that stand for the audio behind a tag.
 QByteArray Audio();
 
-// Writes the bytes to the path (a byte string), replacing what was there.
+// Writes the bytes to the path (a byte string), replacing what was there;
+// throws when it cannot, so the test stops there.
 void WriteFile(const std::string& path, const QByteArray& bytes);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
