@@ -21,8 +21,9 @@ test_packages+=(desktop-file-utils appstream xvfb x11-utils)
 # CPack works out the package's dependencies with dpkg-shlibdeps and needs file.
 package_packages=(dpkg-dev file)
 screenshot_packages=(xvfb xdotool imagemagick)
-# The benchmark command counts system calls with strace.
-bench_packages=(strace)
+# The benchmark command counts system calls with strace, and times the
+# program's exit under Xvfb.
+bench_packages=(strace xvfb x11-utils xdotool bc)
 
 wanted=()
 for purpose in "$@"; do
