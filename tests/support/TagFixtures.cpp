@@ -1,6 +1,5 @@
 #include "TagFixtures.h"
 
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +74,20 @@ std::string Audio(std::size_t size)
         bytes[1] = static_cast<char>(0xFB);
     }
     return bytes;
+}
+
+std::string Acl(std::initializer_list<AclEntry> entries)
+{
+    const auto little = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string acl = little(2, 4);
+    for (const AclEntry& e : entries)
+        acl += little(e.tag, 2) + little(static_cast<std::uint32_t>(e.permissions), 2) + little(e.id, 4);
+    return acl;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
