@@ -214,24 +214,70 @@ TEST(ReplaceTag, ClearsTheReadOnlyStateButNeverWidensAccess)
     }
 }
 
-TEST(ReplaceTag, TakesOverTheTemporaryNameWithoutFollowingIt)
+// "name~" is where cp -b, mv -b, rsync --backup and editors keep the
+// previous version; whatever bears that name, and whoever owns it, a save
+// neither opens nor removes it.
+TEST(ReplaceTag, LeavesWhateverBearsTheNameWithATildeAsItIs)
 {
-    TempFolder folder;
-    const auto path = folder.Path("a.mp3");
-    const auto other = folder.Path("other.txt");
-    WriteFile(other, "precious");
+    struct Case {
+        std::string name;
+        void (*make)(const std::string& tilde, const std::string& other);
+    };
+    const Case cases[] = {
+        {"a backup", [](const std::string& tilde, const std::string&) { WriteFile(tilde, "the version before"); }},
+        {"another user's file",
+         [](const std::string& tilde, const std::string&) {
+             WriteFile(tilde, "daemon's own");
+             ASSERT_EQ(::chmod(tilde.c_str(), 0600), 0);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(tilde.c_str(), 1, 1), 0);
+             }
+         }},
+        {"a fifo", [](const std::string& tilde, const std::string&) { ASSERT_EQ(::mkfifo(tilde.c_str(), 0644), 0); }},
+        {"a folder",
+         [](const std::string& tilde, const std::string&) {
+             ASSERT_EQ(::mkdir(tilde.c_str(), 0755), 0);
+             WriteFile(tilde + "/inside", "kept");
+         }},
+        {"a link", [](const std::string& tilde, const std::string& other) {
+             ASSERT_EQ(::symlink(other.c_str(), tilde.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        const auto tilde = path + "~";
+        const auto other = folder.Path("other.txt");
+        WriteFile(other, "precious");
+        WriteFile(path, Tag(TextFrame("TIT2", "Old")) + kAudio);
+        c.make(tilde, other);
+        if (HasFatalFailure())
+            return;
+        struct stat before {};
+        ASSERT_EQ(::lstat(tilde.c_str(), &before), 0);
+        const std::string content = S_ISREG(before.st_mode) ? ReadFile(tilde) : "";
 
-    WriteFile(path, kAudio);
-    WriteFile(path + "~", "stale temporary file");
-    TID3v2 tag = TitleOnly("ABC");
-    ASSERT_TRUE(tag.WriteTag(path));
-    EXPECT_FALSE(Exists(path + "~"));
+        TID3v2 tag = TitleOnly("ABC");
+        ASSERT_TRUE(tag.WriteTag(path));
+        ASSERT_TRUE(tag.RemoveTag(path));
+        EXPECT_EQ(ReadFile(path), kAudio);
 
-    ASSERT_EQ(::symlink(other.c_str(), (path + "~").c_str()), 0);
-    ASSERT_TRUE(tag.RemoveTag(path));
-    EXPECT_EQ(ReadFile(path), kAudio);
-    EXPECT_FALSE(Exists(path + "~"));
-    EXPECT_EQ(ReadFile(other), "precious");
+        struct stat after {};
+        ASSERT_EQ(::lstat(tilde.c_str(), &after), 0) << "it was removed";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "it was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_EQ(ReadFile(tilde), content);
+        }
+        if (S_ISDIR(before.st_mode)) {
+            EXPECT_EQ(ReadFile(tilde + "/inside"), "kept");
+        }
+        EXPECT_EQ(ReadFile(other), "precious");
+    }
 }
 
 TEST(ReplaceTag, RewritesTheFileBehindALinkAndKeepsTheLink)
