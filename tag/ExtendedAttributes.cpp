@@ -11,6 +11,8 @@ namespace ID3v2 {
 
 namespace {
 
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
 bool KeepsNoAttributes(int error)
 {
     return error == ENOTSUP || error == ENOSYS;
@@ -67,13 +69,17 @@ bool CopyExtendedAttributes(int from, int to)
     for (const std::string& name : *present)
         if (wanted->count(name) == 0 && ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
             return false;
-    for (const std::string& name : *wanted) {
+    const auto copy = [from, to](const std::string& name) {
         const auto value = ReadGrowing(
             [from, &name](char* out, std::size_t size) { return ::fgetxattr(from, name.c_str(), out, size); });
-        if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0)
+        return value && ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) == 0;
+    };
+    // The access ACL last: it can take away the write permission that
+    // setting the others needs.
+    for (const std::string& name : *wanted)
+        if (name != kAccessAcl && !copy(name))
             return false;
-    }
-    return true;
+    return wanted->count(kAccessAcl) == 0 || copy(kAccessAcl);
 }
 
 }  // namespace ID3v2
