@@ -5,11 +5,10 @@
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
+#include "RewriteProcess.h"
 #include "TagFixtures.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 
 #include <gtest/gtest.h>
@@ -17,92 +16,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 using namespace fixtures;
+using namespace faults;
 
 namespace {
-
-struct TracedCall {
-    std::string call;
-    int n = 0;
-    bool fault = false;
-};
-
-struct RunResult {
-    int status = -1;  // the runner's exit status: 0 true, 1 false
-    std::vector<TracedCall> trace;
-};
-
-struct Faults {
-    std::string rules;                     // LUMBREL_FAULTS
-    std::optional<long long> diskBytes;    // LUMBREL_DISK_BYTES
-};
-
-std::vector<TracedCall> ReadTrace(const std::string& path)
-{
-    std::vector<TracedCall> trace;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        TracedCall call;
-        std::string mark;
-        fields >> call.call >> call.n >> mark;
-        call.fault = mark == "fault";
-        trace.push_back(call);
-    }
-    return trace;
-}
-
-// Runs one rewrite of path (with a tag holding title, or a removal) in a
-// child process under the shim.
-RunResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
-{
-    TempFolder scratch;
-    const std::string tracePath = scratch.Path("trace");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("LUMBREL_", 0) != 0)
-            env.push_back(entry);
-    }
-    env.push_back("LD_PRELOAD=" LUMBREL_FAULT_SHIM);
-    env.push_back("LUMBREL_FAULTS=" + faults.rules);
-    env.push_back("LUMBREL_FAULT_TRACE=" + tracePath);
-    if (faults.diskBytes)
-        env.push_back("LUMBREL_DISK_BYTES=" + std::to_string(*faults.diskBytes));
-
-    std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
-    if (title)
-        args.push_back(*title);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    RunResult run;
-    pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return run;
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.trace = ReadTrace(tracePath);
-    return run;
-}
 
 std::vector<std::string> FolderNames(const std::string& folder)
 {
@@ -195,7 +118,7 @@ void GiveFolderADefaultAcl(const std::string& folder)
 
 // Checks what one run left in a folder that held the file alone; false
 // when the file was lost or damaged, or something was left beside it.
-bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RunResult& run,
+bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RewriteResult& run,
                 Outcome outcome, const std::string& newContent, const std::string& label)
 {
     SCOPED_TRACE(label);
@@ -287,7 +210,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         GiveFolderADefaultAcl(folder.Path(""));
         if (HasFatalFailure())
             return;
-        const RunResult clean = RunRewrite(path, s.title, {s.rules});
+        const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
         ASSERT_EQ(clean.status, 0) << s.name;
         ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
 
@@ -303,7 +226,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
             WriteOld(path);
             const ino_t inode = InodeOf(path);
             const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
-            const RunResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
+            const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
             const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
                 return t.call == c.call && t.n == c.n && t.fault;
             });
@@ -346,7 +269,7 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
             const auto path = folder.Path("a.mp3");
             WriteOld(path);
             const ino_t inode = InodeOf(path);
-            const RunResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
+            const RewriteResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
             tally.Count(outcome, ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label));
@@ -404,7 +327,7 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
             WriteOld(path);
-            const RunResult run = RunRewrite(path, s.title, {rules});
+            const RewriteResult run = RunRewrite(path, s.title, {rules});
             const bool kept =
                 ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
             EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }))
@@ -436,7 +359,7 @@ TEST(ReplaceTagFaults, TheKernelCopiesOnlyToABlockBoundary)
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
         WriteOld(path);
-        const RunResult run = RunRewrite(path, c.title, {});
+        const RewriteResult run = RunRewrite(path, c.title, {});
         ASSERT_EQ(run.status, 0) << c.name;
         const auto made = [&run](const char* call) {
             return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
