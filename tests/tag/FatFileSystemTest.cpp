@@ -4,62 +4,29 @@
 // hard links (EPERM); the save goes the plain way and succeeds.
 #include "tag/ID3v2.h"
 
+#include "ChildProcess.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 using namespace fixtures;
 
 namespace {
 
-// The program's full path, looked for on PATH and in the system folders.
-std::string Find(const std::string& program)
+// True when the program ran and exited with 0.
+bool RunProgram(const std::vector<std::string>& argv)
 {
-    std::string folders = std::getenv("PATH") ? std::getenv("PATH") : "";
-    folders += ":/usr/sbin:/sbin:/usr/bin:/bin";
-    for (std::size_t from = 0; from <= folders.size();) {
-        std::size_t end = folders.find(':', from);
-        if (end == std::string::npos)
-            end = folders.size();
-        const std::string candidate = folders.substr(from, end - from) + "/" + program;
-        if (end > from && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        from = end + 1;
-    }
-    return "";
-}
-
-// Runs a program with its output thrown away; true when it exits with 0.
-bool RunProgram(std::vector<std::string> args)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return Run(argv).exitCode == 0;
 }
 
 std::vector<std::string> Names(const std::string& folder)
@@ -75,12 +42,15 @@ class FatThroughFuse : public testing::Test {
 protected:
     void SetUp() override
     {
-        mkfs_ = Find("mkfs.vfat");
-        fusefat_ = Find("fusefat");
-        fusermount_ = Find("fusermount");
-        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || mkfs_.empty() || fusefat_.empty() ||
-            fusermount_.empty())
-            GTEST_SKIP() << "needs root, /dev/fuse, mkfs.vfat (dosfstools) and fusefat to mount a FAT image";
+        const auto mkfs = FindProgram("mkfs.vfat");
+        const auto fusefat = FindProgram("fusefat");
+        const auto fusermount = FindProgram("fusermount");
+        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || !mkfs || !fusefat || !fusermount)
+            GTEST_SKIP() << "needs root, /dev/fuse, and mkfs.vfat (dosfstools) and fusefat on PATH to mount a FAT "
+                            "image";
+        mkfs_ = *mkfs;
+        fusefat_ = *fusefat;
+        fusermount_ = *fusermount;
         const std::string image = folder_.Path("fat.img");
         {
             const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
