@@ -1,8 +1,8 @@
-// Other programs at work on the file while it is saved. The copy is slowed
-// down by the fault shim (each read of the buffered copy, one every MiB,
-// takes a while), so the other program acts in the middle of it. Every time
-// the other program's work survives, and a save that could not keep it
-// says false.
+// Other programs at work on the file while it is saved. The fault shim
+// slows the save down (each read of the buffered copy, one every MiB, or
+// the sync of the new file takes a while), so the other program acts in the
+// middle of it. Every time the other program's work survives, and a save
+// that could not keep it says false.
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
@@ -31,8 +31,9 @@ namespace {
 const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
 // Four rounds of the buffered copy.
 const std::string kAudio = Audio((7u << 19) + 5);
-// About 600 ms of copying: time for the other program to act in it.
-const std::string kSlowCopy = "pread:*:delay120";
+// About 600 ms of copying, through the buffer (the kernel's copy is never
+// taken here): time for the other program to act in it.
+const std::string kSlowCopy = "copy_file_range:*:EXDEV,pread:*:delay120";
 
 std::string Written(const std::string& title)
 {
@@ -50,6 +51,9 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
+// A program that holds the file open and appends a chunk every tenth of a
+// second. A copy that reads to the end sees the chunks that came during it;
+// these come after it, while the new file is synced (slowed down here).
 TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
 {
     TempFolder folder;
@@ -58,19 +62,20 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(appender, 0);
 
-    RewriteProcess save(path, "New", {kSlowCopy});
+    RewriteProcess save(path, "New", {"fsync:1:delay600"});
     std::string appended;
-    for (int chunk = 0; save.Running() && chunk < 60; ++chunk) {
-        std::this_thread::sleep_for(20ms);
-        const std::string bytes = "chunk " + std::to_string(chunk) + ";";
+    int chunks = 0;
+    for (bool running = true; running && chunks < 100; ++chunks) {
+        running = save.Running();
+        std::this_thread::sleep_for(100ms);
+        const std::string bytes = "chunk " + std::to_string(chunks) + ";";
         ASSERT_EQ(::write(appender, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         appended += bytes;
     }
     const RewriteResult run = save.Wait();
     ::close(appender);
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
-    EXPECT_GT(appended.size(), 0u);
-    EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost";
+    EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
     EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
