@@ -21,7 +21,7 @@ namespace bench {
 namespace {
 
 constexpr int kRepetitions = 5;
-constexpr double kTarget = 1.15;
+constexpr double kTarget = 1.05;
 constexpr std::int64_t kMiB = 1 << 20;
 constexpr double kMemoryTargetKiB = 4 * 1024;
 
@@ -94,8 +94,8 @@ void RunRewriteBench(const std::string& workFolder)
             TID3v2 tag = NewFields();
             ok = tag.WriteTag(path) && ok;
         },
-        [&] { ok = Tools({{"cp", path, copy}, {"sync", copy}, {"mv", copy, path}}) && ok; });
-    PrintRatio("WriteTag", "cp, sync of the copy, mv", times, kTarget);
+        [&] { ok = Tools({{"cp", path, copy}, {"sync", copy}, {"mv", copy, path}, {"sync", workFolder}}) && ok; });
+    PrintRatio("WriteTag", "cp, sync of the copy, mv over the file, sync of the folder", times, kTarget);
     if (!ok)
         std::printf("  (a run FAILED: the figures above are not to be trusted)\n");
     std::remove(path.c_str());

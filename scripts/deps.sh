@@ -14,6 +14,10 @@ build_packages=(cmake make g++ qt6-base-dev)
 test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 id3v2 lame
   clang libclang-rt-dev clang-tidy)
 
+# A save is tried on a FAT image mounted through FUSE (a file system with
+# no owners or permissions): mkfs.vfat makes it, fusefat mounts it.
+test_packages+=(dosfstools fusefat)
+
 # The packaging tests validate the installed desktop entry and AppStream
 # metadata, build the Debian package and start the installed program under
 # Xvfb; they need the package purpose too.

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
+// The block size of the usual file systems, and the page size.
+constexpr std::int64_t kBlockSize = 4096;
 
 enum class KernelCopy { kDone, kUnsupported, kFailed };
 
@@ -39,16 +41,18 @@ KernelCopy CopyInKernel(int in, std::int64_t offset, int out, std::int64_t& copi
 
 }  // namespace
 
-std::optional<std::int64_t> CopyToEnd(int in, std::int64_t offset, int out)
+std::optional<std::int64_t> CopyToEnd(int in, std::int64_t offset, int out, std::int64_t outPosition)
 {
     std::int64_t copied = 0;
-    switch (CopyInKernel(in, offset, out, copied)) {
-    case KernelCopy::kDone:
-        return copied;
-    case KernelCopy::kFailed:
-        return std::nullopt;
-    case KernelCopy::kUnsupported:
-        break;
+    if (outPosition % kBlockSize == 0) {
+        switch (CopyInKernel(in, offset, out, copied)) {
+        case KernelCopy::kDone:
+            return copied;
+        case KernelCopy::kFailed:
+            return std::nullopt;
+        case KernelCopy::kUnsupported:
+            break;
+        }
     }
 
     std::vector<char> buffer(kCopyBufferSize);

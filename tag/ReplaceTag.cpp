@@ -1,75 +1,69 @@
 #include "tag/ReplaceTag.h"
 
+#include "tag/ExtendedAttributes.h"
 #include "tag/FileCopy.h"
 #include "tag/FileHandle.h"
+#include "tag/PinnedFile.h"
 #include "tag/TagLayout.h"
 #include "tag/TemporaryFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <memory>
-#include <optional>
 
 namespace ID3v2 {
 
 namespace {
 
-// The file a path finally names, links and "." or ".." resolved.
-std::optional<std::string> RealPath(const std::string& path)
+// A file system that keeps no owners or permissions (FAT, through FUSE
+// among others) has no call to change them at all.
+bool KeepsNoOwners(int error)
 {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
+    return error == ENOSYS || error == EOPNOTSUPP;
 }
 
-std::string FolderOf(const std::string& path)
+// Gives the new file the old one's owner and group, before anything is
+// copied, so that a rewrite this user may not make is refused at once. A
+// user who may not set them is refused; nobody ends up owning, or sharing
+// through another group, a file that was not theirs.
+bool CarryOverOwner(int fd, const struct stat& original, bool& keepsOwners)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    keepsOwners = true;
+    if (::fchown(fd, original.st_uid, original.st_gid) == 0)
+        return true;
+    keepsOwners = false;
+    return KeepsNoOwners(errno);
+}
+
+// The attributes first, since setting an ACL sets the group bits of the
+// mode; then the permission bits, with only the owner's write bit added: the
+// file is no longer read-only, and nobody gains access they did not have.
+// Set-user-ID and set-group-ID are dropped, as any write to a file drops
+// them.
+bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, bool keepsOwners)
+{
+    if (!CopyExtendedAttributes(from, to))
+        return false;
+    return !keepsOwners || ::fchmod(to, (original.st_mode & 0777) | S_IWUSR) == 0;
 }
 
 // Makes the rename itself durable.
-bool SyncFolder(const std::string& folder)
+bool SyncFolder(int folder)
 {
-    const FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir)
-        return false;
     // A few file systems cannot sync a folder at all; that is no failure.
-    return ::fsync(dir.Get()) == 0 || errno == EINVAL;
-}
-
-// The rewritten file keeps its owner where we may keep it, and its
-// permission bits, with only the owner's write bit added: the file is no
-// longer read-only, and nobody gains access they did not have.
-bool CarryOverOwnerAndMode(int fd, const struct stat& original)
-{
-    if (::fchown(fd, original.st_uid, original.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
-    return ::fchmod(fd, (original.st_mode & 0777) | S_IWUSR) == 0;
+    return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
 bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
 {
-    const auto target = RealPath(fileName);
-    if (!target)
+    PinnedFile file;
+    if (!file.Open(fileName))
         return false;
-
-    struct stat original {};
-    const FileHandle file = OpenRegularFile(*target, &original);
-    // Held until the end, so no cooperating program reads or writes the file
-    // while it is copied.
-    if (!file || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-        return false;
+    const struct stat& original = file.Info();
 
     TagInfo info;
-    if (!ReadHeader(file.Get(), info))
+    if (!ReadHeader(file.File(), original.st_size, info))
         return false;
     const bool hasOldTag = HasMarker(info);
     if (!newTag && !hasOldTag)
@@ -78,26 +72,26 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
 
-    TemporaryFile temporary(*target + "~");
-    if (!temporary.Create())
+    TemporaryFile temporary(file.Folder());
+    bool keepsOwners = true;
+    if (!temporary.Create() || !CarryOverOwner(temporary.Get(), original, keepsOwners))
         return false;
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    const auto copied = CopyToEnd(file.Get(), audioStart, temporary.Get());
+    const auto copied = CopyToEnd(file.File(), audioStart, temporary.Get(), tagLength);
     if (!copied || *copied != info.FileSize - audioStart)
         return false;
-
-    struct stat written {};
-    if (::fstat(temporary.Get(), &written) != 0 || written.st_size != tagLength + *copied)
-        return false;
-    if (!CarryOverOwnerAndMode(temporary.Get(), original))
+    if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;
     if (::fsync(temporary.Get()) != 0)
         return false;
-    if (!temporary.CloseAndRenameTo(*target))
+    // Another program may have written the file, or put another file under
+    // its name, while it was copied: its work stays, and this rewrite is
+    // refused.
+    if (!temporary.ReplaceIf(file.Name(), [&file] { return file.Unchanged(); }))
         return false;
-    return SyncFolder(FolderOf(*target));
+    return SyncFolder(file.Folder());
 }
 
 }  // namespace

@@ -7,11 +7,23 @@
 namespace ID3v2 {
 
 // Writes newTag (or nothing, when it is null) followed by every byte behind
-// the file's old tag into "name~", syncs it and renames it over the file, so
-// the name always holds either the whole old content or the whole new one.
-// A link is followed: the file it names is rewritten and the link stays.
-// False, with the file untouched and no temporary file left, when anything
-// fails, or when there is no tag to remove.
+// the file's old tag into a new file in the same folder, syncs it and
+// renames it over the file, so the name always holds either the whole old
+// content or the whole new one. A link is followed, once: the file it names
+// is rewritten and the link stays.
+//
+// The new file keeps everything of the old one but its bytes and its
+// modification time: owner, group, permission bits (with the owner's write
+// bit added), access control list and extended attributes. Nothing else in
+// the folder is touched.
+//
+// False, with the file untouched and nothing left beside it, when anything
+// fails before the rename: among others when there is no tag to remove,
+// when the user is neither the file's owner nor allowed to write it, when
+// its owner, group, ACL or an attribute cannot be carried over exactly, or
+// when another program changed or replaced the file during the copy. Also
+// false, with the new content in place, when the rename is done but the
+// folder cannot be synced, so that it may not survive a power cut.
 bool ReplaceTag(const std::string& fileName, const std::string* newTag);
 
 }  // namespace ID3v2

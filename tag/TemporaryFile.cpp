@@ -1,41 +1,113 @@
 #include "tag/TemporaryFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
+#include <random>
+#include <string>
 
 namespace ID3v2 {
 
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+// A hidden name of 26 bytes, short enough beside any file's name, and not
+// guessable by another program waiting to plant something there.
+std::string FreshName()
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::string name = ".lumbrel-";
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t bits = random();
+        for (int j = 0; j < 4; ++j, bits >>= 4)
+            name += kHex[bits & 0xF];
+    }
+    return name + ".tmp";
+}
+
+// O_TMPFILE is refused with EOPNOTSUPP by a file system without it, and
+// with EISDIR or EINVAL by a kernel that does not know the flag.
+bool NoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
 TemporaryFile::~TemporaryFile()
 {
+    if (!name_.empty()) {
+        // Removed only while the name still holds our file: nothing that
+        // another program put there is ever removed.
+        struct stat now {};
+        if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == named_.st_dev &&
+            now.st_ino == named_.st_ino)
+            ::unlinkat(folder_, name_.c_str(), 0);
+    }
+    // An unnamed file vanishes with its last descriptor.
     file_.Close();
-    if (created_)
-        ::unlink(path_.c_str());
 }
 
 bool TemporaryFile::Create()
 {
-    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+    file_ = FileHandle(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file_)
+        return true;
+    if (!NoUnnamedFiles(errno))
         return false;
-    // O_EXCL with O_NOFOLLOW: a link planted at the name after the unlink
-    // makes the open fail instead of redirecting the write.
-    file_ = FileHandle(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file_)
-        return false;
-    created_ = true;
-    return ::flock(file_.Get(), LOCK_EX | LOCK_NB) == 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = FreshName();
+        // O_EXCL with O_NOFOLLOW: whatever bears the name, a file or a link,
+        // is left alone and another name is tried.
+        file_ = FileHandle(::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file_ && ::fstat(file_.Get(), &named_) == 0) {
+            name_ = name;
+            return true;
+        }
+        if (file_) {
+            // Made by us a moment ago, but not known well enough to be
+            // recognised later: removed at once.
+            ::unlinkat(folder_, name.c_str(), 0);
+            return false;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
-bool TemporaryFile::CloseAndRenameTo(const std::string& target)
+bool TemporaryFile::GiveName()
 {
-    if (!file_.Close())
+    if (!name_.empty())
+        return true;
+    if (::fstat(file_.Get(), &named_) != 0)
         return false;
-    if (std::rename(path_.c_str(), target.c_str()) != 0)
+    // Linking a descriptor itself (AT_EMPTY_PATH) takes a privilege; its
+    // entry in /proc does not. Without /proc, the privileged way is tried.
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = FreshName();
+        if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && ::linkat(file_.Get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            name_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool TemporaryFile::RenameOver(const std::string& name)
+{
+    if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return false;
-    created_ = false;
+    name_.clear();
     return true;
 }
 

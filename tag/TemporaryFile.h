@@ -1,37 +1,50 @@
-// The temporary file beside a file being rewritten: "name~". It is created
-// afresh, never through a link, and removed again unless it was renamed into
-// place, so an abandoned rewrite leaves nothing behind.
+// The new content of a file being rewritten, made in the file's folder
+// where no file is. Where the file system allows, it has no name at all
+// (O_TMPFILE) until it is finished: then it is linked to a fresh name and
+// at once renamed over the file, so a killed rewrite leaves nothing but in
+// that instant. Elsewhere it is made under a fresh name that nothing bears.
+// Whatever it made and did not put in place, it removes again.
 #pragma once
 
 #include "tag/FileHandle.h"
 
 #include <string>
-#include <utility>
 
 namespace ID3v2 {
 
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    // folder: the open folder of the file to be replaced; it must outlive
+    // this object.
+    explicit TemporaryFile(int folder) : folder_(folder) {}
     ~TemporaryFile();
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Removes whatever bears the name (a file, a link) and creates an empty
-    // file there for this process alone.
+    // An empty file for this process alone (mode 0600).
     bool Create();
 
     int Get() const { return file_.Get(); }
 
-    // Closes the file, then renames it over target. Once this succeeds the
-    // file is no longer ours to remove.
-    bool CloseAndRenameTo(const std::string& target);
+    // Renames the file over name in the folder, provided stillSafe() holds
+    // right before: the last look at the file being replaced, with nothing
+    // but the rename after it. Once this succeeds the file is no longer ours
+    // to remove.
+    template <typename Check>
+    bool ReplaceIf(const std::string& name, Check stillSafe)
+    {
+        return GiveName() && stillSafe() && RenameOver(name);
+    }
 
 private:
-    std::string path_;
+    bool GiveName();
+    bool RenameOver(const std::string& name);
+
+    int folder_;
     FileHandle file_;
-    bool created_ = false;
+    std::string name_;  // empty while the file has no name
+    struct stat named_ {};
 };
 
 }  // namespace ID3v2

@@ -1,5 +1,7 @@
 // A rewrite killed at any moment leaves the file complete: its whole old
-// content or its whole new one, never a mix, never missing.
+// content or its whole new one, never a mix, never missing; and nothing
+// beside it, but when the kill lands in the instant between the naming of
+// the finished new file and its rename over the old one.
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -42,7 +45,7 @@ bool Exists(const std::string& path)
 struct KillCounts {
     int keptOld = 0;
     int tookNew = 0;
-    int midway = 0;  // the temporary file was there: the copy was cut short
+    int named = 0;  // a complete new file was left beside the old one
 };
 
 // Starts kills rewrites of a file with the given audio behind its tag, each
@@ -78,10 +81,18 @@ void KillRewrites(std::size_t audioSize, int kills, std::mt19937& random, KillCo
 
         const std::string label = std::to_string(audioSize) + " bytes of audio, kill " + std::to_string(kill);
         ASSERT_TRUE(Exists(path)) << label << ": the file is gone";
-        if (Exists(path + "~"))
-            ++counts.midway;
         const std::string now = ReadFile(path);
         const std::string written = ContentAfterWrite(next, audio);
+        // Anything beside the file can only be the finished new file, named
+        // but not yet renamed; it is taken away, as the user would.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path(""))) {
+            if (entry.path().filename() == "a.mp3")
+                continue;
+            ASSERT_TRUE(now == current && ReadFile(entry.path().string()) == written)
+                << label << ": " << entry.path().filename() << " was left, not a finished new file";
+            ++counts.named;
+            std::filesystem::remove(entry.path());
+        }
         if (now == current) {
             ++counts.keptOld;
         } else {
@@ -108,9 +119,14 @@ TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFile)
     }
     const int kills = kKillsPerSize * static_cast<int>(std::size(sizes));
     std::printf("%d kills over %zu file sizes: %d left the old content, %d the new, 0 lost or damaged; "
-                "%d cut a copy short\n",
-                kills, std::size(sizes), counts.keptOld, counts.tookNew, counts.midway);
+                "%d left a finished new file beside the old one, none anything else\n",
+                kills, std::size(sizes), counts.keptOld, counts.tookNew, counts.named);
     EXPECT_EQ(counts.keptOld + counts.tookNew, kills);
+    // That instant is three system calls (link, a last look at the file,
+    // rename) out of a rewrite's forty and its two syncs: about one kill in
+    // a hundred lands there. A temporary file that lived through the whole
+    // copy was left by one kill in three.
+    EXPECT_LE(counts.named * 20, kills) << "more than one kill in twenty left a new file beside the old one";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(HostileFiles, OddNamesAreReadWrittenAndRemovedByTheirBytes)
         "\x01\x1b[31m\x7f.mp3",
         "~.mp3",
         "ends in a tilde.mp3~",
-        std::string(254, 'n'),  // the longest name whose temporary name fits
+        std::string(255, 'n'),  // the longest name a folder entry holds
     };
     const std::string audio = Audio(3000);
     const std::string neighbour = Tag(TextFrame("TIT2", "Neighbour")) + audio;
@@ -93,42 +93,6 @@ TEST(HostileFiles, OddNamesAreReadWrittenAndRemovedByTheirBytes)
         EXPECT_EQ(Names(folder.Path("")), alone);
         EXPECT_EQ(ReadFile(folder.Path("neighbour.mp3")), neighbour);
     }
-}
-
-// A name of 255 bytes, the most a folder entry holds, leaves no room for
-// the "~" of its temporary file: the file can be read but not rewritten,
-// and the refusal leaves it as it was.
-TEST(HostileFiles, ANameWithNoRoomForItsTemporaryNameIsReadButNotRewritten)
-{
-    TempFolder folder;
-    const auto path = folder.Path(std::string(255, 'n'));
-    const std::string before = Tag(TextFrame("TIT2", "Old")) + Audio(3000);
-    WriteFile(path, before);
-    TID3v2 tag;
-    ASSERT_TRUE(tag.ReadTag(path));
-    EXPECT_EQ(tag.Title(), "Old");
-    EXPECT_FALSE(tag.WriteTag(path));
-    EXPECT_FALSE(tag.RemoveTag(path));
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{std::string(255, 'n')});
-}
-
-// The temporary name is taken over from a file or a link, never from a
-// folder: the rewrite is refused, and the folder and the file stay.
-TEST(HostileFiles, AFolderBearingTheTemporaryNameIsLeftAlone)
-{
-    TempFolder folder;
-    const auto path = folder.Path("a.mp3");
-    const std::string before = Tag(TextFrame("TIT2", "Old")) + Audio(3000);
-    WriteFile(path, before);
-    ASSERT_EQ(::mkdir((path + "~").c_str(), 0755), 0);
-    WriteFile(folder.Path("a.mp3~/inside"), "kept");
-    TID3v2 tag;
-    tag.SetTitle("New");
-    EXPECT_FALSE(tag.WriteTag(path));
-    EXPECT_FALSE(tag.RemoveTag(path));
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(ReadFile(folder.Path("a.mp3~/inside")), "kept");
 }
 
 TEST(HostileFiles, PipesDevicesAndSocketsAreRefusedWithoutWaiting)

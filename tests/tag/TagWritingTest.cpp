@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace fixtures;
 using namespace std::string_literals;
@@ -19,11 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Exists(const std::string& path)
+// The names in a folder: a rewrite leaves nothing of its own beside the file.
+std::vector<std::string> Names(const std::string& folder)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+const std::vector<std::string> kJustTheFile = {"a.mp3"};
 
 mode_t ModeOf(const std::string& path)
 {
@@ -51,7 +59,7 @@ TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
     const std::string titleOnly = Bytes({0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x54, 0x49,
                                          0x54, 0x32, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43});
     EXPECT_EQ(ReadFile(path), titleOnly + kAudio);
-    EXPECT_FALSE(Exists(path + "~"));
+    EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
     // The object still describes what was last read.
     EXPECT_FALSE(tag.Exists());
 }
@@ -160,7 +168,7 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         WriteFile(path, c.before);
         EXPECT_EQ(tag.RemoveTag(path), c.removes) << c.name;
         EXPECT_EQ(ReadFile(path), c.afterRemove) << c.name;
-        EXPECT_FALSE(Exists(path + "~")) << c.name;
+        EXPECT_EQ(Names(folder.Path("")), kJustTheFile) << c.name;
     }
 }
 
@@ -170,11 +178,12 @@ TEST(ReplaceTag, RefusesWhatIsNotARegularFileOfTenBytes)
     WriteFile(folder.Path("short.mp3"), "ID3" + Bytes({3, 0, 0, 0, 0}));
     ASSERT_EQ(::mkdir(folder.Path("folder.mp3").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(folder.Path("pipe.mp3").c_str(), 0644), 0);  // must not block
+    const auto before = Names(folder.Path(""));
     for (const char* name : {"short.mp3", "missing.mp3", "folder.mp3", "pipe.mp3"}) {
         TID3v2 tag = TitleOnly("ABC");
         EXPECT_FALSE(tag.WriteTag(folder.Path(name))) << name;
         EXPECT_FALSE(tag.RemoveTag(folder.Path(name))) << name;
-        EXPECT_FALSE(Exists(folder.Path(name) + "~")) << name;
+        EXPECT_EQ(Names(folder.Path("")), before) << name;
     }
     EXPECT_EQ(ReadFile(folder.Path("short.mp3")), "ID3" + Bytes({3, 0, 0, 0, 0}));
 }
@@ -192,7 +201,7 @@ TEST(ReplaceTag, FailsWhileAnotherProgramHasTheFileLocked)
         EXPECT_FALSE(tag.WriteTag(path));
         EXPECT_FALSE(tag.RemoveTag(path));
         EXPECT_EQ(ReadFile(path), before);
-        EXPECT_FALSE(Exists(path + "~"));
+        EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
         ::close(holder);
         EXPECT_TRUE(tag.WriteTag(path));
     }
@@ -214,24 +223,70 @@ TEST(ReplaceTag, ClearsTheReadOnlyStateButNeverWidensAccess)
     }
 }
 
-TEST(ReplaceTag, TakesOverTheTemporaryNameWithoutFollowingIt)
+// "name~" is where cp -b, mv -b, rsync --backup and editors keep the
+// previous version; whatever bears that name, and whoever owns it, a save
+// neither opens nor removes it.
+TEST(ReplaceTag, LeavesWhateverBearsTheNameWithATildeAsItIs)
 {
-    TempFolder folder;
-    const auto path = folder.Path("a.mp3");
-    const auto other = folder.Path("other.txt");
-    WriteFile(other, "precious");
+    struct Case {
+        std::string name;
+        void (*make)(const std::string& tilde, const std::string& other);
+    };
+    const Case cases[] = {
+        {"a backup", [](const std::string& tilde, const std::string&) { WriteFile(tilde, "the version before"); }},
+        {"another user's file",
+         [](const std::string& tilde, const std::string&) {
+             WriteFile(tilde, "daemon's own");
+             ASSERT_EQ(::chmod(tilde.c_str(), 0600), 0);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(tilde.c_str(), 1, 1), 0);
+             }
+         }},
+        {"a fifo", [](const std::string& tilde, const std::string&) { ASSERT_EQ(::mkfifo(tilde.c_str(), 0644), 0); }},
+        {"a folder",
+         [](const std::string& tilde, const std::string&) {
+             ASSERT_EQ(::mkdir(tilde.c_str(), 0755), 0);
+             WriteFile(tilde + "/inside", "kept");
+         }},
+        {"a link", [](const std::string& tilde, const std::string& other) {
+             ASSERT_EQ(::symlink(other.c_str(), tilde.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        const auto tilde = path + "~";
+        const auto other = folder.Path("other.txt");
+        WriteFile(other, "precious");
+        WriteFile(path, Tag(TextFrame("TIT2", "Old")) + kAudio);
+        c.make(tilde, other);
+        if (HasFatalFailure())
+            return;
+        struct stat before {};
+        ASSERT_EQ(::lstat(tilde.c_str(), &before), 0);
+        const std::string content = S_ISREG(before.st_mode) ? ReadFile(tilde) : "";
 
-    WriteFile(path, kAudio);
-    WriteFile(path + "~", "stale temporary file");
-    TID3v2 tag = TitleOnly("ABC");
-    ASSERT_TRUE(tag.WriteTag(path));
-    EXPECT_FALSE(Exists(path + "~"));
+        TID3v2 tag = TitleOnly("ABC");
+        ASSERT_TRUE(tag.WriteTag(path));
+        ASSERT_TRUE(tag.RemoveTag(path));
+        EXPECT_EQ(ReadFile(path), kAudio);
 
-    ASSERT_EQ(::symlink(other.c_str(), (path + "~").c_str()), 0);
-    ASSERT_TRUE(tag.RemoveTag(path));
-    EXPECT_EQ(ReadFile(path), kAudio);
-    EXPECT_FALSE(Exists(path + "~"));
-    EXPECT_EQ(ReadFile(other), "precious");
+        struct stat after {};
+        ASSERT_EQ(::lstat(tilde.c_str(), &after), 0) << "it was removed";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "it was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_EQ(ReadFile(tilde), content);
+        }
+        if (S_ISDIR(before.st_mode)) {
+            EXPECT_EQ(ReadFile(tilde + "/inside"), "kept");
+        }
+        EXPECT_EQ(ReadFile(other), "precious");
+    }
 }
 
 TEST(ReplaceTag, RewritesTheFileBehindALinkAndKeepsTheLink)
@@ -248,8 +303,8 @@ TEST(ReplaceTag, RewritesTheFileBehindALinkAndKeepsTheLink)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "music/a.mp3");
     EXPECT_EQ(ReadFile(file).substr(24), kAudio);
-    EXPECT_FALSE(Exists(link + "~"));
-    EXPECT_FALSE(Exists(file + "~"));
+    EXPECT_EQ(Names(folder.Path("")), (std::vector<std::string>{"link.mp3", "music"}));
+    EXPECT_EQ(Names(folder.Path("music")), kJustTheFile);
 }
 
 TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
@@ -263,7 +318,7 @@ TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
     tag.SetComment(std::string(ID3v2::kMaxTagBodySize - 12 - 15 + 1, 'c'));
     EXPECT_FALSE(tag.WriteTag(path));
     EXPECT_EQ(ReadFile(path), kAudio);
-    EXPECT_FALSE(Exists(path + "~"));
+    EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
 }
 
 }  // namespace

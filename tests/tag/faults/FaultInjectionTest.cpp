@@ -5,103 +5,27 @@
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
+#include "RewriteProcess.h"
 #include "TagFixtures.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 using namespace fixtures;
+using namespace faults;
 
 namespace {
-
-struct TracedCall {
-    std::string call;
-    int n = 0;
-    bool fault = false;
-};
-
-struct RunResult {
-    int status = -1;  // the runner's exit status: 0 true, 1 false
-    std::vector<TracedCall> trace;
-};
-
-struct Faults {
-    std::string rules;                     // LUMBREL_FAULTS
-    std::optional<long long> diskBytes;    // LUMBREL_DISK_BYTES
-};
-
-std::vector<TracedCall> ReadTrace(const std::string& path)
-{
-    std::vector<TracedCall> trace;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        TracedCall call;
-        std::string mark;
-        fields >> call.call >> call.n >> mark;
-        call.fault = mark == "fault";
-        trace.push_back(call);
-    }
-    return trace;
-}
-
-// Runs one rewrite of path (with a tag holding title, or a removal) in a
-// child process under the shim.
-RunResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
-{
-    TempFolder scratch;
-    const std::string tracePath = scratch.Path("trace");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("LUMBREL_", 0) != 0)
-            env.push_back(entry);
-    }
-    env.push_back("LD_PRELOAD=" LUMBREL_FAULT_SHIM);
-    env.push_back("LUMBREL_FAULTS=" + faults.rules);
-    env.push_back("LUMBREL_FAULT_TRACE=" + tracePath);
-    if (faults.diskBytes)
-        env.push_back("LUMBREL_DISK_BYTES=" + std::to_string(*faults.diskBytes));
-
-    std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
-    if (title)
-        args.push_back(*title);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    RunResult run;
-    pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return run;
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.trace = ReadTrace(tracePath);
-    return run;
-}
 
 std::vector<std::string> FolderNames(const std::string& folder)
 {
@@ -145,6 +69,11 @@ struct Scenario {
 const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
 // Over 2 MiB, so that the buffered copy takes several rounds of 1 MiB.
 const std::string kAudio = Audio((5u << 19) + 7);
+// A title that makes the new tag one block of 4096 bytes long: header (10),
+// frame header (10), encoding byte (1) and the text.
+const std::string kBlockTitle(4096 - 21, 't');
+// A file system without unnamed files: the temporary file gets a fresh name.
+const std::string kNamedTemporary = "tmpfile:*:EOPNOTSUPP";
 
 std::string NewContent(const Scenario& s)
 {
@@ -155,9 +84,41 @@ std::string NewContent(const Scenario& s)
     return *ID3v2::BuildTag(tag) + kAudio;
 }
 
+std::string WithRule(const std::string& rules, const std::string& rule)
+{
+    return rules.empty() ? rule : rule.empty() ? rules : rules + "," + rule;
+}
+
+// Every rewrite once with an unnamed temporary file, once with a named one.
+std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenarios)
+{
+    std::vector<Scenario> all;
+    for (const Scenario& s : scenarios) {
+        all.push_back(s);
+        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary)});
+    }
+    return all;
+}
+
+// The old file, with an attribute to carry over, in a folder whose default
+// ACL the new file must not keep: so the copy of attributes, their removal
+// and the ACL are among the calls that fail in turn.
+void WriteOld(const std::string& path)
+{
+    WriteFile(path, kOld + kAudio);
+    const std::string rating = "5 stars";
+    ASSERT_EQ(::setxattr(path.c_str(), "user.rating", rating.data(), rating.size(), 0), 0);
+}
+
+void GiveFolderADefaultAcl(const std::string& folder)
+{
+    const std::string acl = Acl({{kAclUserObj, 7}, {kAclUser, 4, 1}, {kAclGroupObj, 5}, {kAclMask, 5}, {kAclOther, 5}});
+    ASSERT_EQ(::setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
+}
+
 // Checks what one run left in a folder that held the file alone; false
 // when the file was lost or damaged, or something was left beside it.
-bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RunResult& run,
+bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RewriteResult& run,
                 Outcome outcome, const std::string& newContent, const std::string& label)
 {
     SCOPED_TRACE(label);
@@ -171,9 +132,15 @@ bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode,
     } else {
         kept = now == newContent;
         EXPECT_TRUE(kept) << "the new content is not complete";
+        // What the old file had and nothing the folder would add.
+        std::string rating(16, '\0');
+        const ssize_t got = ::getxattr(path.c_str(), "user.rating", rating.data(), rating.size());
+        EXPECT_EQ(rating.substr(0, got < 0 ? 0 : static_cast<std::size_t>(got)), "5 stars");
+        EXPECT_LT(::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), 0) << "the folder's ACL was added";
     }
-    const bool alone = FolderNames(folder) == std::vector<std::string>{"a.mp3"};
-    EXPECT_TRUE(alone) << "something was left beside the file";
+    const auto names = FolderNames(folder);
+    const bool alone = names == std::vector<std::string>{"a.mp3"};
+    EXPECT_TRUE(alone) << "something was left beside the file: " << testing::PrintToString(names);
     return kept && alone;
 }
 
@@ -201,9 +168,10 @@ const char* ErrorFor(const std::string& call)
 {
     if (call == "flock")
         return "EWOULDBLOCK";
-    if (call == "realpath" || call == "stat" || call == "open" || call == "unlink" || call == "rename")
+    if (call == "realpath" || call == "openat" || call == "fstatat" || call == "faccessat" || call == "linkat" ||
+        call == "renameat" || call == "unlinkat")
         return "EACCES";
-    if (call == "fchmod" || call == "fchown")
+    if (call == "fchmod" || call == "fchown" || call == "fsetxattr" || call == "fremovexattr")
         return "EPERM";
     if (call == "write")
         return "ENOSPC";
@@ -212,68 +180,65 @@ const char* ErrorFor(const std::string& call)
 
 TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
 {
-    // Before the rename every failure leaves the old file, except the change
-    // of owner, which is only tried. After it the new content is in place
-    // whatever fails; only the folder's sync (its open, its fsync) can still
-    // make the result false, since the rename may not last a power cut.
-    struct Expectation {
-        std::string call;
-        bool afterRename;
-        Outcome outcome;
-    };
-    const Expectation expectations[] = {
-        {"fchown", false, Outcome::kRewritten},
-        {"open", true, Outcome::kUnsynced},
-        {"fsync", true, Outcome::kUnsynced},
-        {"close", true, Outcome::kRewritten},
-    };
-    const auto expected = [&](const TracedCall& c, bool afterRename) -> std::optional<Outcome> {
-        for (const auto& e : expectations)
-            if (e.call == c.call && e.afterRename == afterRename)
-                return e.outcome;
-        return afterRename ? std::nullopt : std::optional(Outcome::kUntouched);
+    // Before the rename every failure leaves the old file, but for a failed
+    // close of a descriptor only read (the folders on the way, the file).
+    // After it the new content is in place whatever fails; only the folder's
+    // sync can still make the result false, since the rename may not last a
+    // power cut.
+    const auto expected = [](const TracedCall& c, bool renamed) -> std::optional<Outcome> {
+        if (c.call == "close")
+            return Outcome::kRewritten;
+        if (!renamed)
+            return Outcome::kUntouched;
+        if (c.call == "fsync")
+            return Outcome::kUnsynced;
+        return std::nullopt;
     };
 
-    const Scenario scenarios[] = {
-        {"write, kernel copy", "New", ""},
-        {"write, buffered copy", "New", "copy_file_range:*:EXDEV"},
+    const auto scenarios = BothTemporaryFiles({
+        {"write, buffered copy", "New", ""},
+        {"write of a tag of one block, kernel copy", kBlockTitle, ""},
         {"remove, kernel copy", std::nullopt, ""},
         {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
-    };
+    });
     std::set<std::string> called;
     Tally tally;
     for (const Scenario& s : scenarios) {
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteFile(path, kOld + kAudio);
-        const RunResult clean = RunRewrite(path, s.title, {s.rules});
+        WriteOld(path);
+        GiveFolderADefaultAcl(folder.Path(""));
+        if (HasFatalFailure())
+            return;
+        const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
         ASSERT_EQ(clean.status, 0) << s.name;
         ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
 
-        bool afterRename = false;
+        bool renamed = false;
         for (const TracedCall& c : clean.trace) {
             called.insert(c.call);
             if (c.fault)
                 continue;  // a fault of the scenario itself
             const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
-            const auto outcome = expected(c, afterRename);
+            const auto outcome = expected(c, renamed);
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
-            WriteFile(path, kOld + kAudio);
+            WriteOld(path);
             const ino_t inode = InodeOf(path);
             const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
-            const RunResult run = RunRewrite(path, s.title, {s.rules.empty() ? rule : s.rules + "," + rule});
+            const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
             const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
                 return t.call == c.call && t.n == c.n && t.fault;
             });
             EXPECT_TRUE(fired) << label << ": the fault was not injected";
             tally.Count(*outcome, ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label));
-            afterRename = afterRename || c.call == "rename";
+            renamed = renamed || c.call == "renameat";
         }
-        EXPECT_TRUE(afterRename) << s.name << ": no rename was seen";
+        EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
     }
-    for (const char* call : {"open", "flock", "pread", "write", "copy_file_range", "fsync", "fchmod", "unlink",
-                             "rename", "close"})
+    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "flock", "pread", "write",
+                             "copy_file_range", "fchown", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr",
+                             "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     tally.Print("file-system calls made to fail");
 }
@@ -297,14 +262,14 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
     };
     Tally tally;
     for (const Case& c : cases)
-        for (const std::string copy : {"", "copy_file_range:*:EXDEV"}) {
+        for (const std::string& copy : {std::string(), std::string("copy_file_range:*:EXDEV"), kNamedTemporary}) {
             const std::string label = c.scenario.name + " with room for " + std::to_string(c.room) +
-                                      " bytes" + (copy.empty() ? "" : ", buffered copy");
+                                      " bytes" + (copy.empty() ? "" : ", " + copy);
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
-            WriteFile(path, kOld + kAudio);
+            WriteOld(path);
             const ino_t inode = InodeOf(path);
-            const RunResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
+            const RewriteResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
             tally.Count(outcome, ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label));
@@ -313,42 +278,97 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
 }
 
 // Calls that are interrupted, that do part of their work, or that the file
-// system does not offer are carried on: the rewrite still succeeds.
+// system does not offer are carried on: the rewrite still succeeds. A case
+// runs for each rewrite that makes its calls.
 TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
 {
-    struct Case {
-        const char* rules;
-        bool removalToo;  // a removal with the kernel copy writes nothing itself
+    const char* cases[] = {
+        "pread:1:EINTR",
+        "pread:*:short",
+        "write:1:EINTR",
+        "write:*:short",
+        "copy_file_range:1:EINTR",
+        "copy_file_range:*:short",
+        "copy_file_range:1:ENOSYS",
+        "copy_file_range:1:EOPNOTSUPP",
+        "copy_file_range:1:EINVAL",
+        "copy_file_range:*:EXDEV,pread:*:short,write:*:short",
+        "copy_file_range:*:EXDEV,pread:3:EINTR,write:2:EINTR",
+        // No unnamed files: a fresh name instead.
+        "tmpfile:1:EOPNOTSUPP",
+        "tmpfile:1:EISDIR",
+        // A fresh name that another program took meanwhile: another one.
+        "linkat:1:EEXIST",
+        // No owners or permissions on this file system, as on FAT through
+        // FUSE: there are none to carry over.
+        "fchown:*:ENOSYS,fchmod:*:ENOSYS",
     };
-    const Case cases[] = {
-        {"pread:1:EINTR", true},
-        {"pread:*:short", true},
-        {"write:1:EINTR", false},
-        {"write:*:short", false},
-        {"copy_file_range:1:EINTR", true},
-        {"copy_file_range:*:short", true},
-        {"copy_file_range:1:ENOSYS", true},
-        {"copy_file_range:1:EOPNOTSUPP", true},
-        {"copy_file_range:1:EINVAL", true},
-        {"copy_file_range:*:EXDEV,pread:*:short,write:*:short", true},
-        {"copy_file_range:*:EXDEV,pread:3:EINTR,write:2:EINTR", true},
+    const Scenario scenarios[] = {
+        {"write", "New", ""},
+        {"write of a tag of one block", kBlockTitle, ""},
+        {"remove", std::nullopt, ""},
     };
+    std::map<std::string, std::set<std::string>> callsOf;
+    for (const Scenario& s : scenarios) {
+        TempFolder folder;
+        WriteOld(folder.Path("a.mp3"));
+        for (const TracedCall& c : RunRewrite(folder.Path("a.mp3"), s.title, {}).trace)
+            callsOf[s.name].insert(c.call);
+    }
     Tally tally;
-    for (const Scenario& s : {Scenario{"write", "New", ""}, Scenario{"remove", std::nullopt, ""}})
-        for (const auto& [rules, removalToo] : cases) {
-            if (!s.title && !removalToo)
+    for (const char* rules : cases) {
+        bool ran = false;
+        for (const Scenario& s : scenarios) {
+            // The case's first call must be one this rewrite makes.
+            const std::string first = std::string(rules).substr(0, std::string(rules).find(':'));
+            if (callsOf[s.name].count(first) == 0)
                 continue;
+            ran = true;
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
-            WriteFile(path, kOld + kAudio);
-            const RunResult run = RunRewrite(path, s.title, {rules});
+            WriteOld(path);
+            const RewriteResult run = RunRewrite(path, s.title, {rules});
             const bool kept =
                 ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
             EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }))
                 << s.name << ", " << rules << ": nothing was injected";
             tally.Count(Outcome::kRewritten, kept);
         }
+        EXPECT_TRUE(ran) << rules << ": no rewrite makes this call";
+    }
     tally.Print("rewrites with interrupted, partial or unsupported calls");
+}
+
+// The kernel's copy to a position inside a block is several times slower
+// than a copy through a buffer; where the new tag ends on a block boundary
+// (or there is none) the kernel copies, and may share the blocks.
+TEST(ReplaceTagFaults, TheKernelCopiesOnlyToABlockBoundary)
+{
+    struct Case {
+        std::string name;
+        std::optional<std::string> title;
+        bool kernel;
+    };
+    const Case cases[] = {
+        {"a tag of 24 bytes", "ABC", false},
+        {"a tag of 4095 bytes", std::string(4096 - 22, 't'), false},
+        {"a tag of 4096 bytes", kBlockTitle, true},
+        {"a removal", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteOld(path);
+        const RewriteResult run = RunRewrite(path, c.title, {});
+        ASSERT_EQ(run.status, 0) << c.name;
+        const auto made = [&run](const char* call) {
+            return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
+        };
+        EXPECT_EQ(made("copy_file_range") > 0, c.kernel) << c.name;
+        // Reading the header is one pread; the buffered copy makes one for
+        // each MiB, and one more that finds the end.
+        EXPECT_EQ(made("pread") > 1, !c.kernel) << c.name;
+    }
 }
 
 }  // namespace

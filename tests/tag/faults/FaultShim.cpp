@@ -3,9 +3,12 @@
 //
 // Set in the environment of the program:
 //   LUMBREL_FAULTS      rules, comma-separated, CALL:N:ACTION. CALL is one of
-//                       the names below, N the call's count from 1 or "*" for
-//                       every one; ACTION is an errno name, or "short": the
-//                       call does half of what it was asked (at least a byte).
+//                       the names below ("tmpfile" is an openat with
+//                       O_TMPFILE), N the call's count from 1 or "*" for
+//                       every one; ACTION is an errno name; "short": the call
+//                       does half of what it was asked (at least a byte); or
+//                       "delayMS": the call is made, then the program sleeps
+//                       MS milliseconds, so that a test can act meanwhile.
 //   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write and
 //                       copy_file_range stop short there, then give ENOSPC.
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
@@ -16,6 +19,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,20 +31,24 @@
 
 namespace {
 
-enum Call { kRealpath, kStat, kOpen, kFstat, kFlock, kPread, kWrite, kCopyFileRange,
-            kFchown, kFchmod, kFsync, kClose, kRename, kUnlink, kCallCount };
+enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFlock, kPread, kWrite,
+            kCopyFileRange, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr, kFremovexattr, kFsync,
+            kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
-    "realpath", "stat", "open", "fstat", "flock", "pread", "write", "copy_file_range",
-    "fchown", "fchmod", "fsync", "close", "rename", "unlink"};
+    "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "flock", "pread", "write",
+    "copy_file_range", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "fsync",
+    "close", "linkat", "renameat", "unlinkat"};
 
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
+constexpr int kDelay = -2;
 
 struct Rule {
     int call;
-    int n;       // kEvery, or the call's count
-    int action;  // an errno value, or kShort
+    int n;        // kEvery, or the call's count
+    int action;   // an errno value, kShort or kDelay
+    int delayMs;  // for kDelay
 };
 
 struct TraceLine {
@@ -76,12 +85,14 @@ int ErrnoNamed(const char* name, std::size_t length)
         {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EINTR", EINTR}, {"EACCES", EACCES}, {"EPERM", EPERM},
         {"EXDEV", EXDEV}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL},
         {"EWOULDBLOCK", EWOULDBLOCK}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}, {"ENOENT", ENOENT},
-        {"EMFILE", EMFILE}, {"EBUSY", EBUSY}};
+        {"EMFILE", EMFILE}, {"EBUSY", EBUSY}, {"EISDIR", EISDIR}, {"EEXIST", EEXIST}};
     for (const Named& e : kErrnos)
         if (std::strlen(e.name) == length && std::strncmp(e.name, name, length) == 0)
             return e.value;
     if (length == 5 && std::strncmp(name, "short", 5) == 0)
         return kShort;
+    if (length > 5 && std::strncmp(name, "delay", 5) == 0)
+        return kDelay;
     return 0;
 }
 
@@ -120,26 +131,54 @@ void ParseRules(const char* text)
         const bool every = colon1[1] == '*';
         rule.n = every ? kEvery : std::atoi(colon1 + 1);
         rule.action = ErrnoNamed(colon2 + 1, static_cast<std::size_t>(end - colon2 - 1));
-        if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0)
+        if (rule.action == kDelay)
+            rule.delayMs = std::atoi(colon2 + 6);
+        if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0 ||
+            (rule.action == kDelay && rule.delayMs <= 0))
             BadRules(p);
         rules[ruleCount++] = rule;
         p = *end == ',' ? end + 1 : end;
     }
 }
 
-// Counts the call and gives the rule's action for it: 0 to run it as asked.
-int Enter(Call call)
+// One call as the shim lets it through: action is 0 to run it as asked, an
+// errno value to fail it, or kShort. A delay is no fault: the call does what
+// it was asked, and the program sleeps once it is done, when this record
+// goes out of scope after the wrapper's return value has been worked out.
+struct Entered {
+    int action = 0;
+    int delayMs = 0;
+
+    Entered() = default;
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+    ~Entered()
+    {
+        if (delayMs <= 0)
+            return;
+        const int saved = errno;
+        const struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
+        ::nanosleep(&pause, nullptr);
+        errno = saved;
+    }
+};
+
+// Counts the call and finds the rule for it.
+void Enter(Call call, Entered& entered)
 {
     if (!armed)
-        return 0;
+        return;
     const int n = ++counts[call];
-    int action = 0;
-    for (int i = 0; i < ruleCount && action == 0; ++i)
-        if (rules[i].call == call && (rules[i].n == kEvery || rules[i].n == n))
-            action = rules[i].action;
+    for (int i = 0; i < ruleCount; ++i)
+        if (rules[i].call == call && (rules[i].n == kEvery || rules[i].n == n)) {
+            if (rules[i].action == kDelay)
+                entered.delayMs = rules[i].delayMs;
+            else
+                entered.action = rules[i].action;
+            break;
+        }
     if (traceLength < kMaxTrace)
-        trace[traceLength++] = {call, n, action != 0};
-    return action;
+        trace[traceLength++] = {call, n, entered.action != 0};
 }
 
 // Marks the call just traced as changed: the full disk cut it short.
@@ -205,61 +244,83 @@ void LumbrelFaultDisarm()
 
 char* realpath(const char* path, char* resolved)
 {
-    if (const int action = Enter(kRealpath); action > 0)
-        return Fail<char*>(action, nullptr);
+    Entered e;
+    Enter(kRealpath, e);
+    if (e.action > 0)
+        return Fail<char*>(e.action, nullptr);
     return Real<char* (*)(const char*, char*)>("realpath")(path, resolved);
 }
 
-int stat(const char* path, struct stat* info)
-{
-    if (const int action = Enter(kStat); action > 0)
-        return Fail(action, -1);
-    return Real<int (*)(const char*, struct stat*)>("stat")(path, info);
-}
-
-int open(const char* path, int flags, ...)
+int openat(int folder, const char* path, int flags, ...)
 {
     mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    const bool tmpfile = (flags & O_TMPFILE) == O_TMPFILE;
+    if ((flags & O_CREAT) != 0 || tmpfile) {
         std::va_list args;
         va_start(args, flags);
         mode = va_arg(args, mode_t);
         va_end(args);
     }
-    if (const int action = Enter(kOpen); action > 0)
-        return Fail(action, -1);
-    return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    Entered e;
+    Enter(tmpfile ? kTmpfile : kOpenat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
 }
 
 int fstat(int fd, struct stat* info)
 {
-    if (const int action = Enter(kFstat); action > 0)
-        return Fail(action, -1);
+    Entered e;
+    Enter(kFstat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return Real<int (*)(int, struct stat*)>("fstat")(fd, info);
+}
+
+int fstatat(int folder, const char* path, struct stat* info, int flags)
+{
+    Entered e;
+    Enter(kFstatat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, struct stat*, int)>("fstatat")(folder, path, info, flags);
+}
+
+int faccessat(int folder, const char* path, int mode, int flags)
+{
+    Entered e;
+    Enter(kFaccessat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int, int)>("faccessat")(folder, path, mode, flags);
 }
 
 int flock(int fd, int operation)
 {
-    if (const int action = Enter(kFlock); action > 0)
-        return Fail(action, -1);
+    Entered e;
+    Enter(kFlock, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return Real<int (*)(int, int)>("flock")(fd, operation);
 }
 
 ssize_t pread(int fd, void* out, std::size_t size, off_t offset)
 {
-    const int action = Enter(kPread);
-    if (action > 0)
-        return Fail<ssize_t>(action, -1);
+    Entered e;
+    Enter(kPread, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
     return Real<ssize_t (*)(int, void*, std::size_t, off_t)>("pread")(
-        fd, out, action == kShort ? Half(size) : size, offset);
+        fd, out, e.action == kShort ? Half(size) : size, offset);
 }
 
 ssize_t write(int fd, const void* data, std::size_t size)
 {
-    const int action = Enter(kWrite);
-    if (action > 0)
-        return Fail<ssize_t>(action, -1);
-    const std::size_t room = DiskRoom(action == kShort ? Half(size) : size);
+    Entered e;
+    Enter(kWrite, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
+    const std::size_t room = DiskRoom(e.action == kShort ? Half(size) : size);
     if (room == 0 && size > 0)
         return Fail<ssize_t>(ENOSPC, -1);
     const ssize_t put = Real<ssize_t (*)(int, const void*, std::size_t)>("write")(fd, data, room);
@@ -269,15 +330,16 @@ ssize_t write(int fd, const void* data, std::size_t size)
 
 ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, std::size_t size, unsigned flags)
 {
-    const int action = Enter(kCopyFileRange);
-    if (action > 0)
-        return Fail<ssize_t>(action, -1);
+    Entered e;
+    Enter(kCopyFileRange, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
     // Only the bytes that are really left to copy need room on the disk.
     struct stat info {};
     const long long left = inOffset != nullptr && Real<int (*)(int, struct stat*)>("fstat")(in, &info) == 0
                                ? static_cast<long long>(info.st_size - *inOffset)
                                : 0;
-    std::size_t asked = action == kShort ? Half(size) : size;
+    std::size_t asked = e.action == kShort ? Half(size) : size;
     if (left > 0) {
         const std::size_t wanted = static_cast<long long>(asked) < left ? asked : static_cast<std::size_t>(left);
         const std::size_t room = DiskRoom(wanted);
@@ -294,47 +356,103 @@ ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, std:
 
 int fchown(int fd, uid_t owner, gid_t group)
 {
-    if (const int action = Enter(kFchown); action > 0)
-        return Fail(action, -1);
+    Entered e;
+    Enter(kFchown, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return Real<int (*)(int, uid_t, gid_t)>("fchown")(fd, owner, group);
 }
 
 int fchmod(int fd, mode_t mode)
 {
-    if (const int action = Enter(kFchmod); action > 0)
-        return Fail(action, -1);
+    Entered e;
+    Enter(kFchmod, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return Real<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
+
+ssize_t flistxattr(int fd, char* names, std::size_t size)
+{
+    Entered e;
+    Enter(kFlistxattr, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
+    return Real<ssize_t (*)(int, char*, std::size_t)>("flistxattr")(fd, names, size);
+}
+
+ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size)
+{
+    Entered e;
+    Enter(kFgetxattr, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
+    return Real<ssize_t (*)(int, const char*, void*, std::size_t)>("fgetxattr")(fd, name, value, size);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags)
+{
+    Entered e;
+    Enter(kFsetxattr, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, const void*, std::size_t, int)>("fsetxattr")(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name)
+{
+    Entered e;
+    Enter(kFremovexattr, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*)>("fremovexattr")(fd, name);
 }
 
 int fsync(int fd)
 {
-    if (const int action = Enter(kFsync); action > 0)
-        return Fail(action, -1);
+    Entered e;
+    Enter(kFsync, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return Real<int (*)(int)>("fsync")(fd);
 }
 
 int close(int fd)
 {
-    const int action = Enter(kClose);
+    Entered e;
+    Enter(kClose, e);
     const int result = Real<int (*)(int)>("close")(fd);
     // Linux releases the descriptor even when close reports an error.
-    if (action > 0)
-        return Fail(action, -1);
+    if (e.action > 0)
+        return Fail(e.action, -1);
     return result;
 }
 
-int rename(const char* from, const char* to)
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
-    if (const int action = Enter(kRename); action > 0)
-        return Fail(action, -1);
-    return Real<int (*)(const char*, const char*)>("rename")(from, to);
+    Entered e;
+    Enter(kLinkat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int, const char*, int)>("linkat")(fromFolder, from, toFolder, to, flags);
 }
 
-int unlink(const char* path)
+int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    if (const int action = Enter(kUnlink); action > 0)
-        return Fail(action, -1);
-    return Real<int (*)(const char*)>("unlink")(path);
+    Entered e;
+    Enter(kRenameat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder, to);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+    Entered e;
+    Enter(kUnlinkat, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int)>("unlinkat")(folder, path, flags);
 }
 
 }  // extern "C"

@@ -1,0 +1,99 @@
+#include "tag/PinnedFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace ID3v2 {
+
+namespace {
+
+// The file a path finally names, links and "." or ".." resolved.
+std::optional<std::string> RealPath(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
+}
+
+// Opens an absolute path that holds no link one folder at a time, none of
+// them through a link: a folder replaced by a link after the path was
+// resolved makes the open fail. The last folder is opened for reading, so
+// that it can be synced.
+FileHandle OpenFolderWithoutLinks(const std::string& path)
+{
+    FileHandle folder(::openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::size_t from = 1;
+    while (folder && from < path.size()) {
+        std::size_t end = path.find('/', from);
+        if (end == std::string::npos)
+            end = path.size();
+        const bool last = end == path.size();
+        const std::string part = path.substr(from, end - from);
+        folder = FileHandle(::openat(folder.Get(), part.c_str(),
+                                     (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        from = end + 1;
+    }
+    if (folder && path == "/")
+        folder = FileHandle(::openat(AT_FDCWD, "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+bool PinnedFile::Open(const std::string& path)
+{
+    const auto target = RealPath(path);
+    if (!target)
+        return false;
+    const std::size_t slash = target->rfind('/');
+    name_ = target->substr(slash + 1);
+    folder_ = OpenFolderWithoutLinks(slash == 0 ? "/" : target->substr(0, slash));
+    if (!folder_ || name_.empty())
+        return false;
+
+    // Look before opening: opening a device or a pipe can have effects of
+    // its own. The name is never followed if it has become a link.
+    struct stat before {};
+    if (::fstatat(Folder(), name_.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))
+        return false;
+    file_ = FileHandle(::openat(Folder(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file_ || ::fstat(File(), &info_) != 0 || !S_ISREG(info_.st_mode) || !SameFile(info_, before))
+        return false;
+
+    // Held until the end, so no cooperating program reads or writes the file
+    // while it is copied. A lock taken on a file that another rewrite has
+    // just replaced is a lock on nothing: the name must still name it.
+    if (::flock(File(), LOCK_EX | LOCK_NB) != 0 || !Unchanged())
+        return false;
+
+    // The new file will belong to whoever makes it; the owner may rewrite
+    // an own read-only file, anyone else needs the right to write it.
+    return ::geteuid() == info_.st_uid || ::faccessat(File(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0;
+}
+
+bool PinnedFile::Unchanged() const
+{
+    struct stat now {};
+    return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
+           now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
+           SameTime(now.st_ctim, info_.st_ctim);
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,208 @@
+// Other programs at work on the file while it is saved. The fault shim
+// slows the save down (each read of the buffered copy, one every MiB, or
+// the sync of the new file takes a while), so the other program acts in the
+// middle of it. Every time the other program's work survives, and a save
+// that could not keep it says false.
+#include "tag/ID3v2.h"
+#include "tag/TagWriting.h"
+
+#include "TagFixtures.h"
+#include "RewriteProcess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace fixtures;
+using namespace faults;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
+// Four rounds of the buffered copy.
+const std::string kAudio = Audio((7u << 19) + 5);
+// About 600 ms of copying, through the buffer (the kernel's copy is never
+// taken here): time for the other program to act in it.
+const std::string kSlowCopy = "copy_file_range:*:EXDEV,pread:*:delay120";
+
+std::string Written(const std::string& title)
+{
+    TID3v2 tag;
+    tag.SetTitle(title);
+    return *ID3v2::BuildTag(tag) + kAudio;
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A program that holds the file open and appends a chunk every tenth of a
+// second. A copy that reads to the end sees the chunks that came during it;
+// these come after it, while the new file is synced (slowed down here).
+TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appender, 0);
+
+    RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    std::string appended;
+    int chunks = 0;
+    for (bool running = true; running && chunks < 100; ++chunks) {
+        running = save.Running();
+        std::this_thread::sleep_for(100ms);
+        const std::string bytes = "chunk " + std::to_string(chunks) + ";";
+        ASSERT_EQ(::write(appender, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        appended += bytes;
+    }
+    const RewriteResult run = save.Wait();
+    ::close(appender);
+    EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
+    EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+TEST(ConcurrentChanges, AFileRewrittenInPlaceDuringASaveKeepsThatVersion)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    std::string theirs = kOld + kAudio;
+    // Another tag editor writes its own tag where the old one was, and a
+    // block of audio further on, in place.
+    const std::string tag = Tag(TextFrame("TIT2", "Theirs"), 100 - 3);
+    const std::string block(4096, 'z');
+    theirs.replace(0, tag.size(), tag);
+    theirs.replace(3 << 20, block.size(), block);
+
+    RewriteProcess save(path, "New", {kSlowCopy});
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(save.Running()) << "the copy was over before the other program wrote";
+    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::pwrite(writer, tag.data(), tag.size(), 0), static_cast<ssize_t>(tag.size()));
+    ASSERT_EQ(::pwrite(writer, block.data(), block.size(), 3 << 20), static_cast<ssize_t>(block.size()));
+    ::close(writer);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(ReadFile(path) == theirs) << "the other program's version was not kept whole";
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// Download and sync tools finish a file by renaming it over the old one.
+TEST(ConcurrentChanges, AFileRenamedIntoPlaceDuringASaveStays)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const std::string fresh = Tag(TextFrame("TIT2", "Downloaded")) + Audio(10000);
+    WriteFile(folder.Path("a.mp3.part"), fresh);
+
+    RewriteProcess save(path, "New", {kSlowCopy});
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(save.Running()) << "the copy was over before the other program renamed its file";
+    ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(ReadFile(path) == fresh) << "the downloaded file was replaced";
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// Two saves at once: the second opens the file while the first copies it,
+// and reaches for the lock only once the first has put its new file in
+// place and let go. Its lock is then on a file that no name holds any more.
+TEST(ConcurrentChanges, ASaveThatLocksAReplacedFileGivesWay)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+
+    RewriteProcess first(path, "First", {kSlowCopy});
+    std::this_thread::sleep_for(100ms);
+    // The second stops right after opening the file, before its lock.
+    RewriteProcess second(path, "Second", {"fstat:1:delay1500"});
+    const RewriteResult one = first.Wait();
+    const RewriteResult two = second.Wait();
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(two.status, 1) << "the second save replaced the first one's work";
+    EXPECT_TRUE(ReadFile(path) == Written("First"));
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// Two saves at once where both reach for the lock while the file is the
+// same: one saves, the other gives false at once.
+TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    RewriteProcess first(path, "First", {kSlowCopy});
+    std::this_thread::sleep_for(100ms);
+    RewriteProcess second(path, "Second", {kSlowCopy});
+    const RewriteResult one = first.Wait();
+    const RewriteResult two = second.Wait();
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(two.status, 1);
+    EXPECT_TRUE(ReadFile(path) == Written("First"));
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// The path is resolved once. A folder on it, or the file itself, swapped
+// for a link right after that is never followed: the save is refused and
+// the file the link points to is left alone.
+TEST(ConcurrentChanges, ALinkSwappedInAfterThePathWasResolvedIsNotFollowed)
+{
+    struct Case {
+        const char* name;
+        void (*swap)(const TempFolder& folder);
+    };
+    const Case cases[] = {
+        {"the folder",
+         [](const TempFolder& f) {
+             ASSERT_EQ(::rename(f.Path("music").c_str(), f.Path("music.old").c_str()), 0);
+             ASSERT_EQ(::symlink("elsewhere", f.Path("music").c_str()), 0);
+         }},
+        {"the file",
+         [](const TempFolder& f) {
+             ASSERT_EQ(::rename(f.Path("music/a.mp3").c_str(), f.Path("a.mp3.old").c_str()), 0);
+             ASSERT_EQ(::symlink("../elsewhere/a.mp3", f.Path("music/a.mp3").c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ASSERT_EQ(::mkdir(folder.Path("music").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
+        WriteFile(folder.Path("music/a.mp3"), kOld + kAudio);
+        const std::string other = Tag(TextFrame("TIT2", "Someone else's")) + Audio(5000);
+        WriteFile(folder.Path("elsewhere/a.mp3"), other);
+
+        RewriteProcess save(folder.Path("music/a.mp3"), "New", {"realpath:1:delay300"});
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(save.Running());
+        c.swap(folder);
+        const RewriteResult run = save.Wait();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
+        EXPECT_EQ(Names(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// One rewrite in a process of its own, the fault runner, with the fault
+// shim preloaded: started, left to run while a test acts, and waited for.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace faults {
+
+struct TracedCall {
+    std::string call;
+    int n = 0;
+    bool fault = false;
+};
+
+struct RewriteResult {
+    int status = -1;  // the runner's exit status: 0 true, 1 false
+    std::vector<TracedCall> trace;
+};
+
+struct Faults {
+    std::string rules;                   // LUMBREL_FAULTS
+    std::optional<long long> diskBytes;  // LUMBREL_DISK_BYTES
+};
+
+class RewriteProcess {
+public:
+    // Starts a rewrite of path: a tag holding title, or a removal.
+    RewriteProcess(const std::string& path, const std::optional<std::string>& title, const Faults& faults);
+    ~RewriteProcess();
+    RewriteProcess(const RewriteProcess&) = delete;
+    RewriteProcess& operator=(const RewriteProcess&) = delete;
+
+    bool Running();
+    RewriteResult Wait();
+
+private:
+    std::string traceFolder_;
+    pid_t child_ = -1;
+};
+
+inline RewriteResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
+{
+    return RewriteProcess(path, title, faults).Wait();
+}
+
+}  // namespace faults
