@@ -31,9 +31,9 @@ namespace {
 const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
 // Four rounds of the buffered copy.
 const std::string kAudio = Audio((7u << 19) + 5);
-// About 600 ms of copying, through the buffer (the kernel's copy is never
-// taken here): time for the other program to act in it.
-const std::string kSlowCopy = "copy_file_range:*:EXDEV,pread:*:delay120";
+// About 600 ms of copying, through the buffer (neither of the kernel's ways
+// is taken here): time for the other program to act in it.
+const std::string kSlowCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120";
 
 std::string Written(const std::string& title)
 {

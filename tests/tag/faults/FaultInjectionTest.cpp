@@ -181,12 +181,13 @@ const char* ErrorFor(const std::string& call)
 TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
-    // close of a descriptor only read (the folders on the way, the file).
-    // After it the new content is in place whatever fails; only the folder's
-    // sync can still make the result false, since the rename may not last a
-    // power cut.
+    // close of a descriptor only read (the folders on the way, the file) and
+    // a pipe that cannot be had (the buffer copies instead). After it the
+    // new content is in place whatever fails; only the folder's sync can
+    // still make the result false, since the rename may not last a power
+    // cut.
     const auto expected = [](const TracedCall& c, bool renamed) -> std::optional<Outcome> {
-        if (c.call == "close")
+        if (c.call == "close" || c.call == "pipe2")
             return Outcome::kRewritten;
         if (!renamed)
             return Outcome::kUntouched;
@@ -196,7 +197,8 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
     };
 
     const auto scenarios = BothTemporaryFiles({
-        {"write, buffered copy", "New", ""},
+        {"write, copy through a pipe", "New", ""},
+        {"write, buffered copy", "New", "splice:*:EINVAL"},
         {"write of a tag of one block, kernel copy", kBlockTitle, ""},
         {"remove, kernel copy", std::nullopt, ""},
         {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
@@ -237,7 +239,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
     }
     for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "flock", "pread", "write",
-                             "copy_file_range", "fchown", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr",
+                             "copy_file_range", "pipe2", "splice", "fchown", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr",
                              "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     tally.Print("file-system calls made to fail");
@@ -262,7 +264,8 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
     };
     Tally tally;
     for (const Case& c : cases)
-        for (const std::string& copy : {std::string(), std::string("copy_file_range:*:EXDEV"), kNamedTemporary}) {
+        for (const std::string& copy :
+             {std::string(), std::string("copy_file_range:*:EXDEV,splice:*:EINVAL"), kNamedTemporary}) {
             const std::string label = c.scenario.name + " with room for " + std::to_string(c.room) +
                                       " bytes" + (copy.empty() ? "" : ", " + copy);
             TempFolder folder;
@@ -294,6 +297,15 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
         "copy_file_range:1:EINVAL",
         "copy_file_range:*:EXDEV,pread:*:short,write:*:short",
         "copy_file_range:*:EXDEV,pread:3:EINTR,write:2:EINTR",
+        "splice:1:EINTR",
+        "splice:2:EINTR",
+        "splice:*:short",
+        "splice:1:EINVAL",
+        "splice:2:EINVAL",
+        "splice:*:EINVAL,pread:*:short,write:*:short",
+        "splice:*:EINVAL,pread:3:EINTR,write:2:EINTR",
+        // No pipe to be had: the buffer instead.
+        "pipe2:1:EMFILE",
         // No unnamed files: a fresh name instead.
         "tmpfile:1:EOPNOTSUPP",
         "tmpfile:1:EISDIR",
@@ -339,15 +351,16 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
     tally.Print("rewrites with interrupted, partial or unsupported calls");
 }
 
-// The kernel's copy to a position inside a block is several times slower
-// than a copy through a buffer; where the new tag ends on a block boundary
-// (or there is none) the kernel copies, and may share the blocks.
-TEST(ReplaceTagFaults, TheKernelCopiesOnlyToABlockBoundary)
+// Each copy takes the fastest way for the position the audio goes to: the
+// kernel's copy_file_range where the new tag ends on a block boundary (or
+// there is none), and may share the blocks; a pipe elsewhere, where
+// copy_file_range is slower. Neither goes through a buffer of ours.
+TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
 {
     struct Case {
         std::string name;
         std::optional<std::string> title;
-        bool kernel;
+        bool aligned;
     };
     const Case cases[] = {
         {"a tag of 24 bytes", "ABC", false},
@@ -364,10 +377,10 @@ TEST(ReplaceTagFaults, TheKernelCopiesOnlyToABlockBoundary)
         const auto made = [&run](const char* call) {
             return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
         };
-        EXPECT_EQ(made("copy_file_range") > 0, c.kernel) << c.name;
-        // Reading the header is one pread; the buffered copy makes one for
-        // each MiB, and one more that finds the end.
-        EXPECT_EQ(made("pread") > 1, !c.kernel) << c.name;
+        EXPECT_EQ(made("copy_file_range") > 0, c.aligned) << c.name;
+        EXPECT_EQ(made("splice") > 0, !c.aligned) << c.name;
+        // Reading the header is the one pread.
+        EXPECT_EQ(made("pread"), 1) << c.name;
     }
 }
 

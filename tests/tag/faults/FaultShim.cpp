@@ -9,8 +9,9 @@
 //                       does half of what it was asked (at least a byte); or
 //                       "delayMS": the call is made, then the program sleeps
 //                       MS milliseconds, so that a test can act meanwhile.
-//   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write and
-//                       copy_file_range stop short there, then give ENOSPC.
+//   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write,
+//                       copy_file_range and splice into a file stop short
+//                       there, then give ENOSPC.
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
 //                       " fault" when a rule or the full disk changed it.
 // Nothing is counted, changed or traced before the program calls
@@ -32,12 +33,12 @@
 namespace {
 
 enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFlock, kPread, kWrite,
-            kCopyFileRange, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr, kFremovexattr, kFsync,
+            kCopyFileRange, kPipe2, kSplice, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr, kFremovexattr, kFsync,
             kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
     "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "flock", "pread", "write",
-    "copy_file_range", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "fsync",
+    "copy_file_range", "pipe2", "splice", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "fsync",
     "close", "linkat", "renameat", "unlinkat"};
 
 constexpr int kEvery = 0;
@@ -351,6 +352,37 @@ ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, std:
     const ssize_t put = Real<ssize_t (*)(int, off_t*, int, off_t*, std::size_t, unsigned)>("copy_file_range")(
         in, inOffset, out, outOffset, asked, flags);
     UseDisk(put);
+    return put;
+}
+
+int pipe2(int ends[2], int flags)
+{
+    Entered e;
+    Enter(kPipe2, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int*, int)>("pipe2")(ends, flags);
+}
+
+ssize_t splice(int in, loff_t* inOffset, int out, loff_t* outOffset, std::size_t size, unsigned flags)
+{
+    Entered e;
+    Enter(kSplice, e);
+    if (e.action > 0)
+        return Fail<ssize_t>(e.action, -1);
+    std::size_t asked = e.action == kShort ? Half(size) : size;
+    // Only what goes into a file needs room on the disk.
+    struct stat info {};
+    const bool toFile = Real<int (*)(int, struct stat*)>("fstat")(out, &info) == 0 && S_ISREG(info.st_mode);
+    if (toFile) {
+        asked = DiskRoom(asked);
+        if (asked == 0 && size > 0)
+            return Fail<ssize_t>(ENOSPC, -1);
+    }
+    const ssize_t put = Real<ssize_t (*)(int, loff_t*, int, loff_t*, std::size_t, unsigned)>("splice")(
+        in, inOffset, out, outOffset, asked, flags);
+    if (toFile)
+        UseDisk(put);
     return put;
 }
 
