@@ -1,6 +1,6 @@
 #include "RewriteBench.h"
 
-#include "Process.h"
+#include "ChildProcess.h"
 #include "Timing.h"
 
 #include "TagFixtures.h"
@@ -58,15 +58,17 @@ TID3v2 NewFields()
 bool Tools(const std::vector<std::vector<std::string>>& steps)
 {
     for (const auto& step : steps)
-        if (RunProgram(step).exitCode != 0)
+        if (const fixtures::RunResult run = fixtures::Run(step); run.exitCode != 0) {
+            std::fprintf(stderr, "%s failed: %s", step.front().c_str(), run.err.c_str());
             return false;
+        }
     return true;
 }
 
 // Peak resident memory, in KiB, of a child doing one WriteTag on the file.
 long PeakKiB(const std::string& path)
 {
-    const Finished child = RunProgram({SelfPath(), "--write-tag", path});
+    const fixtures::RunResult child = fixtures::Run({fixtures::SelfPath(), "--write-tag", path});
     return child.exitCode == 0 ? child.usage.ru_maxrss : -1;
 }
 

@@ -1,6 +1,6 @@
 #include "SyscallCount.h"
 
-#include "Process.h"
+#include "ChildProcess.h"
 
 #include <unistd.h>
 
@@ -22,9 +22,9 @@ std::optional<SyscallCounts> Strace(const std::vector<std::string>& args)
     if (log < 0)
         return std::nullopt;
     ::close(log);
-    std::vector<std::string> argv = {"strace", "-f", "-c", "-o", logName, SelfPath()};
+    std::vector<std::string> argv = {"strace", "-f", "-c", "-o", logName, fixtures::SelfPath()};
     argv.insert(argv.end(), args.begin(), args.end());
-    const bool ran = RunProgram(argv).exitCode == 0;
+    const bool ran = fixtures::Run(argv).exitCode == 0;
     std::ifstream in(logName);
     std::string line;
     SyscallCounts counts;

@@ -83,47 +83,53 @@ std::optional<std::string> FindProgram(const std::string& name)
     return std::nullopt;
 }
 
-RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
-{
-    RunResult result;
-    auto out = MakePipe();
-    auto err = MakePipe();
-    if (!out || !err || argv.empty())
-        return result;
+namespace {
 
-    std::vector<std::string> settings = environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string name = std::string(*entry).substr(0, std::strcspn(*entry, "="));
-        bool overridden = false;
-        for (const std::string& setting : environment)
-            overridden = overridden || setting.compare(0, name.size() + 1, name + "=") == 0;
-        if (!overridden)
-            settings.emplace_back(*entry);
+// Our environment with the given NAME=VALUE settings in place of ours of
+// the same names, and argv, as the zero-ended arrays that a spawn takes.
+class SpawnArguments {
+public:
+    SpawnArguments(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+        : args_(argv), settings_(environment)
+    {
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string name = std::string(*entry).substr(0, std::strcspn(*entry, "="));
+            bool overridden = false;
+            for (const std::string& setting : environment)
+                overridden = overridden || setting.compare(0, name.size() + 1, name + "=") == 0;
+            if (!overridden)
+                settings_.emplace_back(*entry);
+        }
+        for (std::string& arg : args_)
+            argp_.push_back(arg.data());
+        argp_.push_back(nullptr);
+        for (std::string& setting : settings_)
+            envp_.push_back(setting.data());
+        envp_.push_back(nullptr);
     }
-    std::vector<char*> envp;
-    for (std::string& setting : settings)
-        envp.push_back(setting.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& arg : args)
-        argp.push_back(arg.data());
-    argp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out->write.Get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err->write.Get(), 2);
+    bool Empty() const { return args_.empty(); }
+    char* const* Argv() const { return argp_.data(); }
+    char* const* Envp() const { return envp_.data(); }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<std::string> settings_;
+    std::vector<char*> argp_;
+    std::vector<char*> envp_;
+};
+
+pid_t Spawn(const SpawnArguments& arguments, const posix_spawn_file_actions_t* actions)
+{
     pid_t child = -1;
-    const int spawned = ::posix_spawnp(&child, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    out->write.Close();
-    err->write.Close();
-    if (spawned != 0)
-        return result;
+    if (arguments.Empty() ||
+        ::posix_spawnp(&child, arguments.Argv()[0], actions, nullptr, arguments.Argv(), arguments.Envp()) != 0)
+        return -1;
+    return child;
+}
 
-    Drain(out->read, err->read, result);
+void WaitFor(pid_t child, RunResult& result)
+{
     int status = 0;
     pid_t waited = -1;
     do
@@ -131,6 +137,64 @@ RunResult Run(const std::vector<std::string>& argv, const std::vector<std::strin
     while (waited < 0 && errno == EINTR);
     if (waited == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
+}
+
+}  // namespace
+
+RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    RunResult result;
+    auto out = MakePipe();
+    auto err = MakePipe();
+    if (!out || !err)
+        return result;
+
+    const SpawnArguments arguments(argv, environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out->write.Get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err->write.Get(), 2);
+    const pid_t child = Spawn(arguments, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    out->write.Close();
+    err->write.Close();
+    if (child < 0)
+        return result;
+
+    Drain(out->read, err->read, result);
+    WaitFor(child, result);
+    return result;
+}
+
+StartedProgram::StartedProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    child_ = Spawn(SpawnArguments(argv, environment), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+StartedProgram::~StartedProgram()
+{
+    Wait();
+}
+
+bool StartedProgram::Running() const
+{
+    // WNOWAIT: the exit stays to be collected by Wait.
+    siginfo_t info{};
+    return child_ > 0 && ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+RunResult StartedProgram::Wait()
+{
+    RunResult result;
+    if (child_ > 0)
+        WaitFor(child_, result);
+    child_ = -1;
     return result;
 }
 

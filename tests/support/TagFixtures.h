@@ -36,18 +36,4 @@ std::string Tag(const std::string& frames, std::size_t padding = 0);
 // Bytes that stand for audio: not a tag, and different at every offset.
 std::string Audio(std::size_t size);
 
-// A POSIX access control list as Linux keeps it in the attributes
-// "system.posix_acl_access" and "system.posix_acl_default":
-//   version 2 (4) | entries: tag (2) | permissions (2) | id (4)
-// little-endian, entries in the order given (the kernel wants them sorted by
-// tag, then id). The owner, owning group, mask and other entries have no id.
-enum AclTag { kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
-              kAclOther = 0x20 };
-struct AclEntry {
-    AclTag tag;
-    int permissions;  // 4 read, 2 write, 1 execute
-    unsigned id = 0xFFFFFFFF;
-};
-std::string Acl(std::initializer_list<AclEntry> entries);
-
 }  // namespace fixtures

@@ -36,12 +36,6 @@ std::string ContentAfterWrite(int n, const std::string& audio)
     return *ID3v2::BuildTag(Titled(n)) + audio;
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 struct KillCounts {
     int keptOld = 0;
     int tookNew = 0;
@@ -80,7 +74,7 @@ void KillRewrites(std::size_t audioSize, int kills, std::mt19937& random, KillCo
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
         const std::string label = std::to_string(audioSize) + " bytes of audio, kill " + std::to_string(kill);
-        ASSERT_TRUE(Exists(path)) << label << ": the file is gone";
+        ASSERT_TRUE(PathExists(path)) << label << ": the file is gone";
         const std::string now = ReadFile(path);
         const std::string written = ContentAfterWrite(next, audio);
         // Anything beside the file can only be the finished new file, named

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,14 +26,6 @@ namespace {
 bool RunProgram(const std::vector<std::string>& argv)
 {
     return Run(argv).exitCode == 0;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 // A 16 MiB FAT image, made by mkfs.vfat and mounted by fusefat.
@@ -85,7 +76,7 @@ protected:
     bool AloneInTheFolder(const std::string& name) const
     {
         for (int attempt = 0; attempt < 40; ++attempt) {
-            if (Names(mount_) == std::vector<std::string>{name})
+            if (FolderNames(mount_) == std::vector<std::string>{name})
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

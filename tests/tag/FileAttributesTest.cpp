@@ -4,6 +4,7 @@
 #include "tag/ID3v2.h"
 
 #include "AsUser.h"
+#include "AclBytes.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>

@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,21 +21,6 @@ using namespace fixtures;
 using namespace std::string_literals;
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A blocking open or read would stop the test here; the alarm ends it
 // instead, as a failure.
@@ -75,7 +58,7 @@ TEST(HostileFiles, OddNamesAreReadWrittenAndRemovedByTheirBytes)
         const auto path = folder.Path(name);
         WriteFile(folder.Path("neighbour.mp3"), neighbour);
         WriteFile(path, Tag(TextFrame("TIT2", "Old")) + audio);
-        const auto alone = Names(folder.Path(""));
+        const auto alone = FolderNames(folder.Path(""));
 
         TID3v2 tag;
         ASSERT_TRUE(tag.ReadTag(path));
@@ -86,11 +69,11 @@ TEST(HostileFiles, OddNamesAreReadWrittenAndRemovedByTheirBytes)
         ASSERT_TRUE(back.ReadTag(path));
         EXPECT_EQ(back.Title(), "New");
         EXPECT_EQ(ReadFile(path).substr(static_cast<std::size_t>(back.Size())), audio);
-        EXPECT_EQ(Names(folder.Path("")), alone);
+        EXPECT_EQ(FolderNames(folder.Path("")), alone);
 
         ASSERT_TRUE(tag.RemoveTag(path));
         EXPECT_EQ(ReadFile(path), audio);
-        EXPECT_EQ(Names(folder.Path("")), alone);
+        EXPECT_EQ(FolderNames(folder.Path("")), alone);
         EXPECT_EQ(ReadFile(folder.Path("neighbour.mp3")), neighbour);
     }
 }
@@ -125,7 +108,7 @@ TEST(HostileFiles, PipesDevicesAndSocketsAreRefusedWithoutWaiting)
 
     const std::string paths[] = {quiet, busy, socketPath, folder.Path("zero.mp3"), folder.Path("null.mp3"),
                                  folder.Path("to the pipe.mp3"), "/dev/zero", "/dev/null"};
-    const auto before = Names(folder.Path(""));
+    const auto before = FolderNames(folder.Path(""));
     {
         const HangGuard guard;
         for (const std::string& path : paths) {
@@ -137,10 +120,10 @@ TEST(HostileFiles, PipesDevicesAndSocketsAreRefusedWithoutWaiting)
             tag.SetTitle("New");
             EXPECT_FALSE(tag.WriteTag(path));
             EXPECT_FALSE(tag.RemoveTag(path));
-            EXPECT_FALSE(Exists(path + "~"));
+            EXPECT_FALSE(PathExists(path + "~"));
         }
     }
-    EXPECT_EQ(Names(folder.Path("")), before);
+    EXPECT_EQ(FolderNames(folder.Path("")), before);
 
     // Nothing was taken out of the pipe.
     std::string left(header.size() + 1, '\0');

@@ -5,6 +5,7 @@
 #include "tag/ID3v2.h"
 
 #include "AsUser.h"
+#include "AclBytes.h"
 #include "TagFixtures.h"
 
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,14 +28,6 @@ struct stat StatOf(const std::string& path)
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 // A folder under /tmp that every user may write, holding the file, as a
@@ -68,7 +60,7 @@ protected:
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(Names(folder_.Path("")), std::vector<std::string>{"a.mp3"});
+        EXPECT_EQ(FolderNames(folder_.Path("")), std::vector<std::string>{"a.mp3"});
     }
 
     TempFolder folder_;
@@ -157,7 +149,7 @@ TEST_F(SharedFolder, TheOwnerSavesAnOwnReadOnlyFile)
     EXPECT_EQ(::getxattr(path_.c_str(), "user.rating", &rating, 1), 1);
     EXPECT_EQ(rating, '4');
     EXPECT_LT(::getxattr(path_.c_str(), "trusted.note", nullptr, 0), 0);
-    EXPECT_EQ(Names(folder_.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder_.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 }  // namespace

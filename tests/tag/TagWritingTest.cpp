@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,16 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder: a rewrite leaves nothing of its own beside the file.
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
+// What a folder holds after a rewrite: nothing of its own beside the file.
 const std::vector<std::string> kJustTheFile = {"a.mp3"};
 
 mode_t ModeOf(const std::string& path)
@@ -59,7 +49,7 @@ TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
     const std::string titleOnly = Bytes({0x49, 0x44, 0x33, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x54, 0x49,
                                          0x54, 0x32, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43});
     EXPECT_EQ(ReadFile(path), titleOnly + kAudio);
-    EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
+    EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
     // The object still describes what was last read.
     EXPECT_FALSE(tag.Exists());
 }
@@ -168,7 +158,7 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         WriteFile(path, c.before);
         EXPECT_EQ(tag.RemoveTag(path), c.removes) << c.name;
         EXPECT_EQ(ReadFile(path), c.afterRemove) << c.name;
-        EXPECT_EQ(Names(folder.Path("")), kJustTheFile) << c.name;
+        EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile) << c.name;
     }
 }
 
@@ -178,12 +168,12 @@ TEST(ReplaceTag, RefusesWhatIsNotARegularFileOfTenBytes)
     WriteFile(folder.Path("short.mp3"), "ID3" + Bytes({3, 0, 0, 0, 0}));
     ASSERT_EQ(::mkdir(folder.Path("folder.mp3").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(folder.Path("pipe.mp3").c_str(), 0644), 0);  // must not block
-    const auto before = Names(folder.Path(""));
+    const auto before = FolderNames(folder.Path(""));
     for (const char* name : {"short.mp3", "missing.mp3", "folder.mp3", "pipe.mp3"}) {
         TID3v2 tag = TitleOnly("ABC");
         EXPECT_FALSE(tag.WriteTag(folder.Path(name))) << name;
         EXPECT_FALSE(tag.RemoveTag(folder.Path(name))) << name;
-        EXPECT_EQ(Names(folder.Path("")), before) << name;
+        EXPECT_EQ(FolderNames(folder.Path("")), before) << name;
     }
     EXPECT_EQ(ReadFile(folder.Path("short.mp3")), "ID3" + Bytes({3, 0, 0, 0, 0}));
 }
@@ -201,7 +191,7 @@ TEST(ReplaceTag, FailsWhileAnotherProgramHasTheFileLocked)
         EXPECT_FALSE(tag.WriteTag(path));
         EXPECT_FALSE(tag.RemoveTag(path));
         EXPECT_EQ(ReadFile(path), before);
-        EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
+        EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
         ::close(holder);
         EXPECT_TRUE(tag.WriteTag(path));
     }
@@ -303,8 +293,8 @@ TEST(ReplaceTag, RewritesTheFileBehindALinkAndKeepsTheLink)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "music/a.mp3");
     EXPECT_EQ(ReadFile(file).substr(24), kAudio);
-    EXPECT_EQ(Names(folder.Path("")), (std::vector<std::string>{"link.mp3", "music"}));
-    EXPECT_EQ(Names(folder.Path("music")), kJustTheFile);
+    EXPECT_EQ(FolderNames(folder.Path("")), (std::vector<std::string>{"link.mp3", "music"}));
+    EXPECT_EQ(FolderNames(folder.Path("music")), kJustTheFile);
 }
 
 TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
@@ -318,7 +308,7 @@ TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
     tag.SetComment(std::string(ID3v2::kMaxTagBodySize - 12 - 15 + 1, 'c'));
     EXPECT_FALSE(tag.WriteTag(path));
     EXPECT_EQ(ReadFile(path), kAudio);
-    EXPECT_EQ(Names(folder.Path("")), kJustTheFile);
+    EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,15 +39,6 @@ std::string Written(const std::string& title)
     TID3v2 tag;
     tag.SetTitle(title);
     return *ID3v2::BuildTag(tag) + kAudio;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A program that holds the file open and appends a chunk every tenth of a
@@ -76,7 +66,7 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     ::close(appender);
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
     EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 TEST(ConcurrentChanges, AFileRewrittenInPlaceDuringASaveKeepsThatVersion)
@@ -103,7 +93,7 @@ TEST(ConcurrentChanges, AFileRewrittenInPlaceDuringASaveKeepsThatVersion)
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(ReadFile(path) == theirs) << "the other program's version was not kept whole";
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 // Download and sync tools finish a file by renaming it over the old one.
@@ -122,7 +112,7 @@ TEST(ConcurrentChanges, AFileRenamedIntoPlaceDuringASaveStays)
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(ReadFile(path) == fresh) << "the downloaded file was replaced";
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 // Two saves at once: the second opens the file while the first copies it,
@@ -143,7 +133,7 @@ TEST(ConcurrentChanges, ASaveThatLocksAReplacedFileGivesWay)
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 1) << "the second save replaced the first one's work";
     EXPECT_TRUE(ReadFile(path) == Written("First"));
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 // Two saves at once where both reach for the lock while the file is the
@@ -161,7 +151,7 @@ TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 1);
     EXPECT_TRUE(ReadFile(path) == Written("First"));
-    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 // The path is resolved once. A folder on it, or the file itself, swapped
@@ -201,7 +191,7 @@ TEST(ConcurrentChanges, ALinkSwappedInAfterThePathWasResolvedIsNotFollowed)
         const RewriteResult run = save.Wait();
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
-        EXPECT_EQ(Names(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
+        EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
     }
 }
 

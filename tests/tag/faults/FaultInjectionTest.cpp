@@ -6,6 +6,7 @@
 #include "tag/TagWriting.h"
 
 #include "RewriteProcess.h"
+#include "AclBytes.h"
 #include "TagFixtures.h"
 
 #include <sys/stat.h>
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,14 +26,6 @@ using namespace fixtures;
 using namespace faults;
 
 namespace {
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
 
 ino_t InodeOf(const std::string& path)
 {

@@ -1,18 +1,19 @@
 #include "RewriteProcess.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace faults {
 
 namespace {
+
+std::vector<std::string> RunnerArguments(const std::string& path, const std::optional<std::string>& title)
+{
+    std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
+    if (title)
+        args.push_back(*title);
+    return args;
+}
 
 std::vector<TracedCall> ReadTrace(const std::string& path)
 {
@@ -34,63 +35,26 @@ std::vector<TracedCall> ReadTrace(const std::string& path)
 
 RewriteProcess::RewriteProcess(const std::string& path, const std::optional<std::string>& title,
                                const Faults& faults)
+    : program_(RunnerArguments(path, title),
+               {"LD_PRELOAD=" LUMBREL_FAULT_SHIM, "LUMBREL_FAULTS=" + faults.rules,
+                "LUMBREL_FAULT_TRACE=" + traceFolder_.Path("trace"),
+                // -1: a disk without limit.
+                "LUMBREL_DISK_BYTES=" + std::to_string(faults.diskBytes.value_or(-1))})
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumbrel-trace-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return;
-    traceFolder_ = pattern;
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("LUMBREL_", 0) != 0)
-            env.push_back(entry);
-    }
-    env.push_back("LD_PRELOAD=" LUMBREL_FAULT_SHIM);
-    env.push_back("LUMBREL_FAULTS=" + faults.rules);
-    env.push_back("LUMBREL_FAULT_TRACE=" + traceFolder_ + "/trace");
-    if (faults.diskBytes)
-        env.push_back("LUMBREL_DISK_BYTES=" + std::to_string(*faults.diskBytes));
-
-    std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
-    if (title)
-        args.push_back(*title);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (::posix_spawn(&child_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        child_ = -1;
 }
 
-RewriteProcess::~RewriteProcess()
-{
-    Wait();
-    std::error_code ignored;
-    if (!traceFolder_.empty())
-        std::filesystem::remove_all(traceFolder_, ignored);
-}
+RewriteProcess::~RewriteProcess() = default;
 
-bool RewriteProcess::Running()
+bool RewriteProcess::Running() const
 {
-    siginfo_t info{};
-    return child_ > 0 && ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
+    return program_.Running();
 }
 
 RewriteResult RewriteProcess::Wait()
 {
     RewriteResult run;
-    if (child_ <= 0)
-        return run;
-    int status = 0;
-    if (::waitpid(child_, &status, 0) == child_ && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    child_ = -1;
-    run.trace = ReadTrace(traceFolder_ + "/trace");
+    run.status = program_.Wait().exitCode;
+    run.trace = ReadTrace(traceFolder_.Path("trace"));
     return run;
 }
 

@@ -2,7 +2,8 @@
 // shim preloaded: started, left to run while a test acts, and waited for.
 #pragma once
 
-#include <sys/types.h>
+#include "ChildProcess.h"
+#include "TempFolder.h"
 
 #include <optional>
 #include <string>
@@ -34,12 +35,14 @@ public:
     RewriteProcess(const RewriteProcess&) = delete;
     RewriteProcess& operator=(const RewriteProcess&) = delete;
 
-    bool Running();
+    bool Running() const;
     RewriteResult Wait();
 
 private:
-    std::string traceFolder_;
-    pid_t child_ = -1;
+    // Made first and removed last: the program is waited for before its
+    // trace goes.
+    fixtures::TempFolder traceFolder_;
+    fixtures::StartedProgram program_;
 };
 
 inline RewriteResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
