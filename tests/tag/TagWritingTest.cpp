@@ -103,7 +103,7 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
     WriteFile(path, Tag(TextFrame("TIT2", "Old"), 500) + kAudio);
     TID3v2 tag;
     tag.SetTitle("  Caf\xe9 del Mar  ");
-    tag.SetArtist(std::string(249, 'a'));
+    tag.SetArtist(std::string(1000, 'a'));  // the longest text that reads back whole
     tag.SetAlbum("Album");
     tag.SetTrack(255);
     tag.SetYear("1999");
@@ -116,7 +116,7 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
     EXPECT_TRUE(back.Exists());
     EXPECT_EQ(back.Version(), 3);
     EXPECT_EQ(back.Title(), "Caf\xe9 del Mar");  // leading blanks go on reading
-    EXPECT_EQ(back.Artist(), std::string(249, 'a'));
+    EXPECT_EQ(back.Artist(), std::string(1000, 'a'));
     EXPECT_EQ(back.Album(), "Album");
     EXPECT_EQ(back.Track(), 255);
     EXPECT_EQ(back.Year(), "1999");
