@@ -333,7 +333,7 @@ std::int32_t ParseTrack(const std::string& text)
 
 std::string ParseGenre(const std::string& text, bool numberIsReference)
 {
-    const std::string genre = Trim(text);
+    std::string genre = Trim(text);
     if (genre.rfind("((", 0) == 0)
         return genre.substr(1);
     if (numberIsReference && IsNumber(genre))

@@ -15,7 +15,7 @@ TagInfo SlotsFor(const TID3v2& tag)
         std::string text = tag.Text(field.slot);
         // A comment goes behind its language and an empty description.
         if (field.cleaning == Cleaning::Comment && !text.empty())
-            text = std::string("eng") + '\0' + text;
+            text.insert(0, std::string("eng") + '\0');
         info.FrameText[field.slot] = std::move(text);
     }
     return info;
