@@ -60,15 +60,7 @@ struct TagInfo {
     std::array<std::uint8_t, 4> SizeBytes{};
     std::int64_t FileSize = 0;
     std::array<std::string, kSlotCount> FrameText;
-    std::array<bool, kSlotCount> Found{};
     std::array<std::string, kSlotCount> StandInText;
-};
-
-// A frame header as read; Size holds the stored bytes as they stand.
-struct FrameHeader {
-    std::array<char, 4> Id{};
-    std::uint32_t Size = 0;
-    std::array<std::uint8_t, 2> Flags{};
 };
 
 bool HasMarker(const TagInfo& info);

@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -445,6 +447,17 @@ void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
     paste->trigger();
     menu->close();
     QCOMPARE(edit->text(), QStringLiteral("\"quoted\" "));
+
+    // Text dropped from another program comes in as pasted text does; a
+    // drop follows the drag entering the box.
+    edit->clear();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral(u"x—y ☃"));
+    QDragEnterEvent enter(edit->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(edit->rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    QCOMPARE(edit->text(), QStringLiteral(u"x-y "));
 }
 
 void MainFormLayoutTest::enterOrSpacePressesTheFocusedButton_data()
