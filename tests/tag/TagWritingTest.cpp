@@ -133,6 +133,9 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
     const std::string newTag = HeaderFor(14) + TextFrame("TIT2", "ABC");
     const std::string oldV3 = Tag(TextFrame("TIT2", "Old") + TextFrame("TXXX", "other"), 100);
     const std::string oldV4 = Header(4, {0, 0, 0, 20}) + Frame("APIC", std::string(10, 'p'));
+    // A footer repeats the header at the tag's end, "3DI" for "ID3".
+    const std::string oldV4Footer =
+        Header(4, {0, 0, 0, 20}, 0x10) + Frame("APIC", std::string(10, 'p')) + "3DI" + Bytes({4, 0, 0x10, 0, 0, 0, 20});
     const std::string oversize = Header(3, {0, 0, 0x7F, 0x7F}) + TextFrame("TIT2", "Old") + kAudio;
     struct Case {
         std::string name;
@@ -145,6 +148,7 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         {"no tag", kAudio, newTag + kAudio, false, kAudio},
         {"version 3 tag with padding", oldV3 + kAudio, newTag + kAudio, true, kAudio},
         {"version 4 tag: its frames are lost", oldV4 + kAudio, newTag + kAudio, true, kAudio},
+        {"version 4 tag with a footer: the footer goes with it", oldV4Footer + kAudio, newTag + kAudio, true, kAudio},
         {"tag claiming more than the file: kept whole", oversize, newTag + oversize, true, oversize},
         {"tag alone", oldV3, newTag, true, ""},
         {"header alone", Header(3, {0, 0, 0, 0}), newTag, true, ""},
