@@ -439,7 +439,7 @@ void MainFormTest::longPathWrapsInItsMessage()
     // A path of about 1,200 characters, far wider than any screen.
     QString folder = dir_->path();
     for (int level = 0; level < 5; ++level) {
-        folder += QStringLiteral("/") + QString(230, QChar(QLatin1Char('a' + level)));
+        folder += QStringLiteral("/") + QString(230, QLatin1Char(static_cast<char>('a' + level)));
         QVERIFY(QDir().mkdir(folder));
     }
     WriteFile(folder + QStringLiteral("/short.mp3"), QByteArray("ID3", 3));
