@@ -1,7 +1,7 @@
 // Texts crossing between the tag object and the edit boxes, one byte a
 // character both ways (Latin-1). The boxes only ever hold characters that
-// fit in one byte (see TypedTextValidator), so nothing is lost on the way
-// back.
+// fit in one byte (see TLatin1Validator and PastableText), so nothing is
+// lost on the way back.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,8 @@
 #include "app/ListRowDelegate.h"
 
+#include <QPainter>
+#include <QPen>
+
 TListRowDelegate::TListRowDelegate(int rowHeight, int indent, QObject* parent)
     : QStyledItemDelegate(parent), rowHeight_(rowHeight), indent_(indent)
 {
@@ -10,6 +13,15 @@ void TListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyleOptionViewItem indented(option);
     indented.rect.setLeft(option.rect.left() + index.data(kLevelRole).toInt() * indent_);
     QStyledItemDelegate::paint(painter, indented, index);
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->save();
+    const QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 QSize TListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

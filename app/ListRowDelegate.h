@@ -1,5 +1,7 @@
 // Draws the rows of the browsing lists at one fixed height, each row moved
-// to the right by its level (the folder list's tree-like indentation).
+// to the right by its level (the folder list's tree-like indentation), and
+// a line around the row that has the keyboard focus while the list has it,
+// whatever the style draws (some draw nothing over a selected row).
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -3,14 +3,14 @@
 #include "app/BoxText.h"
 #include "app/DesignScale.h"
 #include "app/DriveList.h"
+#include "app/FieldEdit.h"
 #include "app/FileList.h"
 #include "app/FileSystem.h"
 #include "app/FolderList.h"
-#include "app/Latin1Validator.h"
 #include "app/Logo.h"
 #include "app/MessageBoxes.h"
 #include "app/Paths.h"
-#include "app/TrackNumber.h"
+#include "app/PushButton.h"
 #include "app/Volumes.h"
 #include "tag/ID3v2.h"
 
@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <vector>
 
 TMainForm* MainForm = nullptr;
 
@@ -36,6 +38,26 @@ constexpr int kMaxTypedLength = 250;
 
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
+
+// Where each field's label and edit box stand, in slot order, at the design
+// resolution: label left and width, box left and width, and their top.
+struct FieldPlace {
+    int labelLeft, labelWidth, boxLeft, boxWidth, top;
+};
+constexpr std::array<FieldPlace, ID3v2::kSlotCount> kFieldPlaces = {{
+    {39, 90, 138, 444, 305},   // title
+    {39, 90, 138, 444, 345},   // artist
+    {39, 90, 138, 444, 384},   // album
+    {39, 90, 138, 60, 423},    // track
+    {217, 60, 286, 60, 423},   // year
+    {364, 51, 423, 159, 423},  // genre
+    {39, 90, 138, 444, 463},   // comment
+}};
+
+QString Name(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -73,31 +95,25 @@ void TMainForm::CreateControls()
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(scale.Rect(left, top, width, height));
     };
-    const auto label = [&](const char* name, const char* text, int left, int top, int width) {
-        auto* control = new QLabel(QString::fromLatin1(text), this);
+    const auto label = [&](const QString& name, const QString& text, int left, int top, int width) {
+        auto* control = new QLabel(text, this);
         control->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        place(control, name, left, top, width, 21);
+        place(control, qPrintable(name), left, top, width, 21);
         return control;
     };
-    const auto valueBox = [&](const char* name, int left, int width) {
+    // A screen reader names a box by its label's text, without the colon.
+    const auto valueBox = [&](const char* name, const QLabel* named, int left, int width) {
         auto* control = new QLineEdit(this);
         control->setReadOnly(true);
         control->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, never a Tab stop
         control->setStyleSheet(QString::fromLatin1(kFlatBoxStyle));
+        control->setAccessibleName(named->text().chopped(1));
         place(control, name, left, 266, width, 19);
         return control;
     };
-    const auto editBox = [&](const char* name, int left, int top, int width) {
-        auto* control = new QLineEdit(this);
-        control->setMaxLength(kMaxTypedLength);
-        control->setValidator(new TLatin1Validator(control));
-        place(control, name, left, top, width, 21);
-        return control;
-    };
     const auto button = [&](const char* name, const char* text, int top, int width, int height) {
-        auto* control = new QPushButton(QString::fromLatin1(text), this);
-        control->setAutoDefault(false);  // Enter presses no button
-        control->setDefault(false);
+        auto* control = new TPushButton(QString::fromLatin1(text), this);
+        control->setAccessibleName(control->text());
         place(control, name, 620, top, width, height);
         return control;
     };
@@ -105,37 +121,36 @@ void TMainForm::CreateControls()
     const int rowHeight = scale.Length(kListRowHeight);
     DriveList = new TDriveList(MountedVolumes(), this);
     place(DriveList, "DriveList", 20, 20, 247, 22);
+    DriveList->setAccessibleName(QStringLiteral("Drive"));
     FolderList = new TFolderList(rowHeight, this);
     place(FolderList, "FolderList", 20, 59, 247, 169);
+    FolderList->setAccessibleName(QStringLiteral("Folders"));
     FileList = new TFileList(rowHeight, this);
     place(FileList, "FileList", 286, 20, 316, 208);
+    FileList->setAccessibleName(QStringLiteral("Files"));
 
     // Made before the labels and boxes, so that it is drawn beneath them.
     InfoBevel = new QFrame(this);
     InfoBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     place(InfoBevel, "InfoBevel", 20, 246, 582, 257);
 
-    TagExistsLabel = label("TagExistsLabel", "Tag exists:", 39, 266, 90);
-    TagExistsValue = valueBox("TagExistsValue", 138, 60);
-    VersionLabel = label("VersionLabel", "Version:", 217, 266, 60);
-    VersionValue = valueBox("VersionValue", 286, 60);
-    SizeLabel = label("SizeLabel", "Size:", 364, 266, 51);
-    SizeValue = valueBox("SizeValue", 423, 159);
+    TagExistsLabel = label(QStringLiteral("TagExistsLabel"), QStringLiteral("Tag exists:"), 39, 266, 90);
+    TagExistsValue = valueBox("TagExistsValue", TagExistsLabel, 138, 60);
+    VersionLabel = label(QStringLiteral("VersionLabel"), QStringLiteral("Version:"), 217, 266, 60);
+    VersionValue = valueBox("VersionValue", VersionLabel, 286, 60);
+    SizeLabel = label(QStringLiteral("SizeLabel"), QStringLiteral("Size:"), 364, 266, 51);
+    SizeValue = valueBox("SizeValue", SizeLabel, 423, 159);
 
-    TitleLabel = label("TitleLabel", "Title:", 39, 305, 90);
-    TitleEdit = editBox("TitleEdit", 138, 305, 444);
-    ArtistLabel = label("ArtistLabel", "Artist:", 39, 345, 90);
-    ArtistEdit = editBox("ArtistEdit", 138, 345, 444);
-    AlbumLabel = label("AlbumLabel", "Album:", 39, 384, 90);
-    AlbumEdit = editBox("AlbumEdit", 138, 384, 444);
-    TrackLabel = label("TrackLabel", "Track:", 39, 423, 90);
-    TrackEdit = editBox("TrackEdit", 138, 423, 60);
-    YearLabel = label("YearLabel", "Year:", 217, 423, 60);
-    YearEdit = editBox("YearEdit", 286, 423, 60);
-    GenreLabel = label("GenreLabel", "Genre:", 364, 423, 51);
-    GenreEdit = editBox("GenreEdit", 423, 423, 159);
-    CommentLabel = label("CommentLabel", "Comment:", 39, 463, 90);
-    CommentEdit = editBox("CommentEdit", 138, 463, 444);
+    for (const ID3v2::Field& field : ID3v2::kFields) {
+        const FieldPlace& at = kFieldPlaces[field.slot];
+        const QString name = Name(field.name);
+        FieldLabels[field.slot] = label(name + QStringLiteral("Label"), name + QLatin1Char(':'), at.labelLeft, at.top,
+                                        at.labelWidth);
+        auto* edit = new TFieldEdit(kMaxTypedLength, this);
+        edit->setAccessibleName(name);
+        place(edit, qPrintable(name + QStringLiteral("Edit")), at.boxLeft, at.top, at.boxWidth, 21);
+        FieldEdits[field.slot] = edit;
+    }
 
     SaveButton = button("SaveButton", "Save", 374, 100, 31);
     RemoveButton = button("RemoveButton", "Remove", 423, 100, 31);
@@ -150,11 +165,10 @@ void TMainForm::CreateControls()
 
 void TMainForm::SetTabOrder()
 {
-    QWidget* const order[] = {DriveList,     FolderList, FileList,  TagExistsValue, VersionValue,
-                              SizeValue,     TitleEdit,  ArtistEdit, AlbumEdit,     TrackEdit,
-                              YearEdit,      GenreEdit,  CommentEdit, SaveButton,   RemoveButton,
-                              CloseButton};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget*> order = {DriveList, FolderList, FileList, TagExistsValue, VersionValue, SizeValue};
+    order.insert(order.end(), FieldEdits.begin(), FieldEdits.end());
+    order.insert(order.end(), {SaveButton, RemoveButton, CloseButton});
+    for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
@@ -211,14 +225,9 @@ void TMainForm::FileListChange()
     TagExistsValue->setText(QStringLiteral("Yes"));
     VersionValue->setText(QStringLiteral("2.") + QString::number(TagObject->Version()));
     SizeValue->setText(QString::number(TagObject->Size()) + QStringLiteral(" bytes"));
-    TitleEdit->setText(BoxText(TagObject->Title()));
-    ArtistEdit->setText(BoxText(TagObject->Artist()));
-    AlbumEdit->setText(BoxText(TagObject->Album()));
-    if (TagObject->Track() > 0)
-        TrackEdit->setText(QString::number(TagObject->Track()));
-    YearEdit->setText(BoxText(TagObject->Year()));
-    GenreEdit->setText(BoxText(TagObject->Genre()));
-    CommentEdit->setText(BoxText(TagObject->Comment()));
+    // The track shows in decimal, and not at all when there is none.
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        FieldEdits[field.slot]->setText(BoxText(TagObject->Text(field.slot)));
 }
 
 void TMainForm::FormClose()
@@ -228,13 +237,10 @@ void TMainForm::FormClose()
 
 void TMainForm::SaveButtonClick()
 {
-    TagObject->SetTitle(TagText(TitleEdit->text()));
-    TagObject->SetArtist(TagText(ArtistEdit->text()));
-    TagObject->SetAlbum(TagText(AlbumEdit->text()));
-    TagObject->SetTrack(TrackNumber(TrackEdit->text()));
-    TagObject->SetYear(TagText(YearEdit->text()));
-    TagObject->SetGenre(TagText(GenreEdit->text()));
-    TagObject->SetComment(TagText(CommentEdit->text()));
+    // The track box's text goes through the whole-number conversion: 1 to
+    // 255, or no track.
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        TagObject->SetText(field.slot, TagText(FieldEdits[field.slot]->text()));
 
     const std::string path = FileList->SelectedPath();
     if (!FileExists(path) || !TagObject->WriteTag(path))
@@ -255,8 +261,9 @@ void TMainForm::RemoveButtonClick()
 
 void TMainForm::ClearFields()
 {
-    for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue, TitleEdit, ArtistEdit, AlbumEdit, TrackEdit,
-                           YearEdit, GenreEdit, CommentEdit})
+    for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue})
+        box->clear();
+    for (QLineEdit* box : FieldEdits)
         box->clear();
 }
 

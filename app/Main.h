@@ -2,8 +2,11 @@
 // the selected file's tag, and the Save, Remove and Close buttons.
 #pragma once
 
+#include "tag/Fields.h"
+
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QCloseEvent;
@@ -12,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDriveList;
+class TFieldEdit;
 class TFileList;
 class TFolderList;
 class TID3v2;
@@ -51,20 +55,10 @@ private:
     QLineEdit* VersionValue;
     QLabel* SizeLabel;
     QLineEdit* SizeValue;
-    QLabel* TitleLabel;
-    QLineEdit* TitleEdit;
-    QLabel* ArtistLabel;
-    QLineEdit* ArtistEdit;
-    QLabel* AlbumLabel;
-    QLineEdit* AlbumEdit;
-    QLabel* TrackLabel;
-    QLineEdit* TrackEdit;
-    QLabel* YearLabel;
-    QLineEdit* YearEdit;
-    QLabel* GenreLabel;
-    QLineEdit* GenreEdit;
-    QLabel* CommentLabel;
-    QLineEdit* CommentEdit;
+    // The seven fields' labels and edit boxes, in slot order: TitleLabel
+    // and TitleEdit, ArtistLabel and ArtistEdit, and so on.
+    std::array<QLabel*, ID3v2::kSlotCount> FieldLabels;
+    std::array<TFieldEdit*, ID3v2::kSlotCount> FieldEdits;
     QPushButton* RemoveButton;
     QPushButton* SaveButton;
 

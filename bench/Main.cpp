@@ -1,6 +1,7 @@
 // The benchmark command: each figure beside its floor, measured in the same
-// run, and their ratio. With a mode argument it is one of its own child
-// processes instead, run to be counted or measured from outside.
+// run, and their ratio; "--read" or "--folder-list" runs that figure alone.
+// With a mode argument of its own child processes it is one of them instead,
+// run to be counted or measured from outside.
 #include "FolderListBench.h"
 #include "ReadBench.h"
 #include "RewriteBench.h"
@@ -48,8 +49,9 @@ int main(int argc, char** argv)
     if (mode == "--write-tag" && argc == 3)
         return bench::WriteTagMode(argv[2]);
     const bool folderListOnly = mode == "--folder-list";
-    if (!mode.empty() && !folderListOnly) {
-        std::fprintf(stderr, "usage: %s\n", argv[0]);
+    const bool readOnly = mode == "--read";
+    if (!mode.empty() && !folderListOnly && !readOnly) {
+        std::fprintf(stderr, "usage: %s [--read | --folder-list]\n", argv[0]);
         return 2;
     }
 
@@ -59,10 +61,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!folderListOnly) {
+    if (!folderListOnly)
         bench::RunReadBench(work.Path());
+    if (!folderListOnly && !readOnly)
         bench::RunRewriteBench(work.Path());
-    }
-    bench::RunFolderListBench(work.Path());
+    if (!readOnly)
+        bench::RunFolderListBench(work.Path());
     return 0;
 }

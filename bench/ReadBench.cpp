@@ -165,9 +165,9 @@ void RunReadBench(const std::string& workFolder)
         std::printf("    %-28s %8.1f of %8.1f\n", kinds[kind], bytes[kind], MeanTagSize(some));
     }
     std::printf("    all files                    %8.1f\n", BytesPerFile(paths));
-    std::printf("  a picture costs %.0f bytes of reading (at most its header, %zu bytes and one buffer: %zu)\n",
-                bytes[1] - bytes[0], ID3v2::kFrameBufferSize,
-                ID3v2::kFrameHeaderSize + ID3v2::kFrameBufferSize + ID3v2::TagRegionReader::kBufferSize);
+    // A picture's data is never read, only passed over.
+    std::printf("  a picture costs %.0f bytes of reading (at most its header and one buffer: %zu)\n",
+                bytes[1] - bytes[0], ID3v2::kFrameHeaderSize + ID3v2::TagRegionReader::kBufferSize);
 }
 
 }  // namespace bench

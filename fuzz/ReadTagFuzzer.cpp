@@ -1,9 +1,10 @@
 // Arbitrary bytes as the start of a file, read with ReadTag: whatever they
 // are, the object comes out whole. No text ends (or, but for the genre,
-// begins) in a byte 0 to 32, none is longer than the bytes a frame gives it,
-// Size is 0 or a size within the file, fields of a tag that is not read are
-// empty, and the file is not changed. Every field is also what the plain
-// reference reader finds in the same bytes.
+// begins) in a byte 0 to 32, none is longer than 1,000 characters (with the
+// " / " between the values of a version-4 frame), Size is 0 or a size within
+// the file, fields of a tag that is not read are empty, and the file is not
+// changed. Every field is also what the plain reference reader finds in the
+// same bytes.
 #include "Check.h"
 #include "Reference.h"
 #include "ScratchFile.h"
@@ -49,11 +50,13 @@ bool NoFields(const TID3v2& tag)
            tag.Year().empty() && tag.Genre().empty() && tag.Comment().empty();
 }
 
-// What the header's size field says, each byte taken whole.
+// What the header's size field says, each byte taken whole, and the footer
+// that a version-4 tag's flags announce.
 std::int64_t AnnouncedSize(const std::string& bytes)
 {
     const auto b = [&](std::size_t i) { return static_cast<std::int64_t>(static_cast<unsigned char>(bytes[i])); };
-    return b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10;
+    const bool footer = b(3) == 4 && (b(5) & 0x10) != 0;
+    return b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10 + (footer ? 10 : 0);
 }
 
 std::string Shown(const reference::Fields& f)
@@ -93,18 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tag.Size() != expectedSize)
         fuzz::Fail("Size is the announced size when the file holds it, else 0",
                    std::to_string(tag.Size()) + " for a file of " + std::to_string(size) + " bytes");
-    if (tag.Version() != 3 || tag.Size() == 0) {
+    if (tag.Version() < 2 || tag.Version() > 4 || tag.Size() == 0) {
         Check(NoFields(tag), "no field is read from a tag that is not read");
         return 0;
     }
 
-    // 250 bytes of each frame are read; the comment gives up four of them.
-    CheckText(tag.Title(), "title", true, 250);
-    CheckText(tag.Artist(), "artist", true, 250);
-    CheckText(tag.Album(), "album", true, 250);
-    CheckText(tag.Year(), "year", true, 250);
-    CheckText(tag.Genre(), "genre", false, 250);
-    CheckText(tag.Comment(), "comment", true, 246);
+    // 1,000 characters of each frame; in version 4 each zero character
+    // between two values becomes the three of " / ".
+    const std::size_t longest = tag.Version() == 4 ? 1000 + 2 * 999 : 1000;
+    CheckText(tag.Title(), "title", true, longest);
+    CheckText(tag.Artist(), "artist", true, longest);
+    CheckText(tag.Album(), "album", true, longest);
+    CheckText(tag.Year(), "year", true, longest);
+    // A reference can stand for a longer name.
+    CheckText(tag.Genre(), "genre", false, 30 * longest);
+    CheckText(tag.Comment(), "comment", true, longest);
 
     const reference::Fields got{tag.Exists(), tag.Version(), tag.Size(),  tag.Title(), tag.Artist(),
                                 tag.Album(),  tag.Track(),   tag.Year(),  tag.Genre(), tag.Comment()};

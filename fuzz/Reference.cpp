@@ -1,6 +1,8 @@
 #include "Reference.h"
 
 #include <array>
+#include <iterator>
+#include <vector>
 #include <string_view>
 
 namespace reference {
@@ -116,15 +118,309 @@ std::int32_t ParseTrack(const std::string& text)
     return StrToInt32(trimmed.substr(0, slash)).value_or(0);
 }
 
-std::string ParseGenre(const std::string& text)
+namespace {
+
+bool AllDigits(const std::string& text)
 {
-    const std::string trimmed = Trim(text);
-    std::size_t afterLast = 0;
-    for (std::size_t i = 0; i < trimmed.size(); ++i)
-        if (trimmed[i] == ')')
-            afterLast = i + 1;
-    return trimmed.substr(afterLast);
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!IsDecimal(c))
+            return false;
+    return true;
 }
+
+// The ID3v1 genres with their later extensions, numbered from 0.
+const std::string_view kGenreList[] = {
+    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
+    "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
+    "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop",
+    "Vocal", "Jazz+Funk", "Fusion", "Trance", "Classical", "Instrumental", "Acid", "House", "Game",
+    "Sound Clip", "Gospel", "Noise", "Alt. Rock", "Bass", "Soul", "Punk", "Space", "Meditative",
+    "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic", "Darkwave", "Techno-Industrial",
+    "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy", "Cult", "Gangsta Rap",
+    "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret", "New Wave", "Psychedelic",
+    "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical",
+    "Rock & Roll", "Hard Rock", "Folk", "Folk-Rock", "National Folk", "Swing", "Fast-Fusion", "Bebop",
+    "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock", "Progressive Rock",
+    "Psychedelic Rock", "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening", "Acoustic",
+    "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass", "Primus",
+    "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad",
+    "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall",
+    "Goa", "Drum & Bass", "Club-House", "Hardcore", "Terror", "Indie", "BritPop", "Afro-Punk", "Polsk Punk",
+    "Beat", "Christian Gangsta Rap", "Heavy Metal", "Black Metal", "Crossover", "Contemporary Christian",
+    "Christian Rock", "Merengue", "Salsa", "Thrash Metal", "Anime", "JPop", "Synthpop", "Abstract",
+    "Art Rock", "Baroque", "Bhangra", "Big Beat", "Breakbeat", "Chillout", "Downtempo", "Dub", "EBM",
+    "Eclectic", "Electro", "Electroclash", "Emo", "Experimental", "Garage", "Global", "IDM", "Illbient",
+    "Industro-Goth", "Jam Band", "Krautrock", "Leftfield", "Lounge", "Math Rock", "New Romantic",
+    "Nu-Breakz", "Post-Punk", "Post-Rock", "Psytrance", "Shoegaze", "Space Rock", "Trop Rock", "World Music",
+    "Neoclassical", "Audiobook", "Audio Theatre", "Neue Deutsche Welle", "Podcast", "Indie Rock", "G-Funk",
+    "Dubstep", "Garage Rock", "Psybient",
+};
+
+// The genre a reference of digits, RX or CR stands for; none for a number
+// outside the list.
+std::optional<std::string> NameOf(const std::string& reference)
+{
+    if (reference == "RX")
+        return std::string("Remix");
+    if (reference == "CR")
+        return std::string("Cover");
+    const std::string digits = WithoutLeadingZeros(reference);
+    if (digits.size() > 3)
+        return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : digits)
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    if (number >= std::size(kGenreList))
+        return std::nullopt;
+    return std::string(kGenreList[number]);
+}
+
+}  // namespace
+
+std::string ParseGenre(const std::string& text, bool numberIsReference)
+{
+    const std::string t = Trim(text);
+    if (t.size() >= 2 && t[0] == '(' && t[1] == '(')
+        return t.substr(1);
+    if (numberIsReference && AllDigits(t))
+        return NameOf(t).value_or(t);
+
+    std::vector<std::string> references;
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == '(') {
+        std::size_t j = i + 1;
+        while (j < t.size() && t[j] != ')')
+            j++;
+        if (j == t.size())
+            break;
+        const std::string inside = t.substr(i + 1, j - i - 1);
+        if (inside != "RX" && inside != "CR" && !AllDigits(inside))
+            break;
+        references.push_back(inside);
+        i = j + 1;
+    }
+    if (references.empty())
+        return t;
+    if (i < t.size()) {
+        std::string name = t.substr(i);
+        if (name.size() >= 2 && name[0] == '(' && name[1] == '(')
+            name.erase(0, 1);
+        return name;
+    }
+    return NameOf(references.front()).value_or(t);
+}
+
+namespace {
+
+constexpr std::size_t kMostCharacters = 1000;
+
+std::uint32_t At(const std::string& bytes, std::size_t i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+std::string Resynchronised(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out += bytes[i];
+        if (At(bytes, i) == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == '\0')
+            i++;
+    }
+    return out;
+}
+
+// The characters of UTF-8 bytes; -1 for each byte that begins no well-formed
+// sequence (the ranges of the Unicode standard's table of well-formed UTF-8).
+void Utf8Characters(const std::string& bytes, std::vector<long>& out)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint32_t b0 = At(bytes, i);
+        std::size_t length = 0;
+        std::uint32_t low = 0x80, high = 0xBF;  // the range of the second byte
+        if (b0 <= 0x7F) {
+            out.push_back(static_cast<long>(b0));
+            i++;
+            continue;
+        }
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            length = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            length = 3;
+            if (b0 == 0xE0)
+                low = 0xA0;
+            if (b0 == 0xED)
+                high = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            length = 4;
+            if (b0 == 0xF0)
+                low = 0x90;
+            if (b0 == 0xF4)
+                high = 0x8F;
+        }
+        bool good = length > 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; good && k < length; k++) {
+            const std::uint32_t b = At(bytes, i + k);
+            good = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
+        }
+        if (!good) {
+            out.push_back(-1);
+            i++;
+            continue;
+        }
+        long c = static_cast<long>(b0 & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07));
+        for (std::size_t k = 1; k < length; k++)
+            c = c * 64 + static_cast<long>(At(bytes, i + k) & 0x3F);
+        out.push_back(c);
+        i += length;
+    }
+}
+
+// The characters of UTF-16 bytes; -1 for an unpaired surrogate. With marks,
+// FF FE or FE FF at the start or after a zero unit chooses the order.
+void Utf16Characters(const std::string& bytes, bool bigEndian, bool marks, std::vector<long>& out)
+{
+    std::vector<std::uint32_t> units;
+    bool atStart = true;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const std::uint32_t a = At(bytes, i), b = At(bytes, i + 1);
+        if (marks && atStart && ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))) {
+            bigEndian = a == 0xFE;
+            atStart = false;
+            continue;
+        }
+        const std::uint32_t unit = bigEndian ? a * 256 + b : b * 256 + a;
+        atStart = unit == 0;
+        units.push_back(unit);
+    }
+    for (std::size_t i = 0; i < units.size(); i++) {
+        const std::uint32_t u = units[i];
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        const bool low = u >= 0xDC00 && u <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000);  // any character beyond U+FFFF
+            i++;
+        } else if (high || low) {
+            out.push_back(-1);
+        } else {
+            out.push_back(static_cast<long>(u));
+        }
+    }
+}
+
+// The bytes in the encoding as Latin-1, the first 1,000 characters.
+std::string Latin1(int encoding, const std::string& bytes)
+{
+    std::vector<long> characters;
+    if (encoding == 0)
+        for (std::size_t i = 0; i < bytes.size(); i++)
+            characters.push_back(static_cast<long>(At(bytes, i)));
+    else if (encoding == 3)
+        Utf8Characters(bytes, characters);
+    else
+        Utf16Characters(bytes, encoding == 2, encoding == 1, characters);
+    std::string out;
+    for (std::size_t i = 0; i < characters.size() && i < kMostCharacters; i++)
+        out += characters[i] >= 0 && characters[i] <= 255 ? static_cast<char>(characters[i]) : '?';
+    return out;
+}
+
+std::vector<std::string> Values(int encoding, const std::string& bytes, int version)
+{
+    std::string text = Latin1(encoding, bytes);
+    std::size_t keep = text.size();
+    while (keep > 0 && text[keep - 1] == '\0')
+        keep--;
+    text.resize(keep);
+    std::vector<std::string> values(1);
+    for (const char c : text) {
+        if (c == '\0' && version == 4)
+            values.emplace_back();
+        else
+            values.back() += c;
+    }
+    return values;
+}
+
+std::string Join(const std::vector<std::string>& values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); i++)
+        out += (i > 0 ? " / " : "") + values[i];
+    return out;
+}
+
+// A comment's description and text, split at the first zero character.
+struct Comment {
+    int encoding;
+    std::string description, text;
+};
+
+std::optional<Comment> SplitComment(const std::string& data)
+{
+    if (data.size() < 4)
+        return std::nullopt;
+    Comment c{static_cast<int>(At(data, 0)), "", ""};
+    const std::string rest = data.substr(4);
+    const std::size_t step = c.encoding == 1 || c.encoding == 2 ? 2 : 1;
+    for (std::size_t i = 0; i + step <= rest.size(); i += step) {
+        if (rest[i] == '\0' && rest[i + step - 1] == '\0') {
+            c.description = rest.substr(0, i);
+            c.text = rest.substr(i + step);
+            return c;
+        }
+    }
+    c.description = rest;
+    return c;
+}
+
+std::uint64_t Number(const std::string& bytes, std::size_t at, std::size_t count, std::uint64_t base)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; i++)
+        value = value * base + At(bytes, at + i);
+    return value;
+}
+
+bool TopBitIn(const std::string& bytes, std::size_t at)
+{
+    for (std::size_t i = 0; i < 4; i++)
+        if (At(bytes, at + i) >= 0x80)
+            return true;
+    return false;
+}
+
+bool IdCharacter(char c, bool first)
+{
+    return (c >= 'A' && c <= 'Z') || (!first && c >= '0' && c <= '9');
+}
+
+// Whether a frame may begin at the position of the body (or the body end).
+bool FrameMayBeginAt(const std::string& body, std::uint64_t at)
+{
+    if (at >= body.size())
+        return at == body.size();
+    const std::string next = body.substr(at, 10);
+    if (next.find_first_not_of('\0') == std::string::npos)
+        return true;
+    if (next.size() < 10)
+        return false;
+    for (std::size_t i = 0; i < 4; i++)
+        if (!IdCharacter(next[i], i == 0))
+            return false;
+    const std::uint64_t room = body.size() - at - 10;
+    return (!TopBitIn(next, 4) && Number(next, 4, 4, 128) <= room) || Number(next, 4, 4, 256) <= room;
+}
+
+std::size_t CharacterBytes(int encoding)
+{
+    return encoding == 0 ? 1000 : encoding == 1 ? 4002 : 4000;
+}
+
+}  // namespace
 
 std::optional<Fields> ReadTag(const std::string& file)
 {
@@ -135,43 +431,120 @@ std::optional<Fields> ReadTag(const std::string& file)
         return fields;
     const auto byte = [&](std::size_t at) { return static_cast<std::uint64_t>(static_cast<unsigned char>(file[at])); };
     fields.exists = true;
-    fields.version = static_cast<std::uint8_t>(byte(3));
-    const std::uint64_t total = byte(6) * 2097152 + byte(7) * 16384 + byte(8) * 128 + byte(9) + 10;
+    const int version = static_cast<int>(byte(3));
+    const std::uint64_t flags = byte(5);
+    fields.version = static_cast<std::uint8_t>(version);
+    const std::uint64_t framesEnd = byte(6) * 2097152 + byte(7) * 16384 + byte(8) * 128 + byte(9) + 10;
+    const std::uint64_t total = framesEnd + (version == 4 && (flags & 0x10) ? 10 : 0);
     fields.size = total > file.size() ? 0 : static_cast<std::int32_t>(total);
-    if (fields.version != 3 || fields.size == 0)
+    if (version < 2 || version > 4 || fields.size == 0 || (version == 2 && (flags & 0x40)))
         return fields;
 
-    constexpr std::array<std::string_view, 7> kIds = {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"};
-    std::array<std::string, 7> texts;
-    std::uint64_t position = 10;
-    while (position < total && position < file.size()) {
-        if (file.size() - position < 10)
-            break;
-        const std::string id = file.substr(position, 4);
-        if (id[0] < 'A' || id[0] > 'Z')
-            break;
-        const std::uint64_t size =
-            byte(position + 4) << 24 | byte(position + 5) << 16 | byte(position + 6) << 8 | byte(position + 7);
-        const std::uint64_t start = position + 10;
-        const std::uint64_t wanted = size < 250 ? size : 250;
-        if (file.size() - start < wanted)
-            break;
-        std::string data = file.substr(start, wanted);
-        data.resize(250, '\0');
-        for (std::size_t slot = 0; slot < kIds.size(); ++slot)
-            if (id == kIds[slot])
-                texts[slot] = data;
-        position = start + size;
+    std::string body = file.substr(10, framesEnd - 10);
+    if (version < 4 && (flags & 0x80))
+        body = Resynchronised(body);
+    std::uint64_t position = 0;
+    if (version >= 3 && (flags & 0x40)) {
+        if (body.size() < 4)
+            position = body.size();
+        else if (version == 3)
+            position = 4 + Number(body, 0, 4, 256);
+        else
+            position = TopBitIn(body, 0) ? Number(body, 0, 4, 256) : Number(body, 0, 4, 128);
     }
 
-    fields.title = Trim(texts[0]);
-    fields.artist = Trim(texts[1]);
-    fields.album = Trim(texts[2]);
-    const std::int32_t track = ParseTrack(texts[3]);
-    fields.track = track >= 0 && track <= 255 ? static_cast<std::uint8_t>(track) : 0;
-    fields.year = Trim(texts[4]);
-    fields.genre = ParseGenre(texts[5]);
-    fields.comment = texts[6].size() < 5 ? std::string() : Trim(texts[6].substr(4));
+    const std::array<std::array<std::string_view, 7>, 3> ids = {{
+        {"TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM"},
+        {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"},
+        {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"},
+    }};
+    std::array<std::string, 7> texts;
+    std::string recordingTime;  // TDRC, versions 3 and 4
+    const std::size_t headerSize = version == 2 ? 6 : 10;
+    const std::size_t idSize = version == 2 ? 3 : 4;
+    while (position < body.size() && body.size() - position >= headerSize) {
+        const std::string id = body.substr(position, idSize);
+        if (id[0] < 'A' || id[0] > 'Z')
+            break;
+        std::uint64_t size = 0;
+        if (version == 2) {
+            size = Number(body, position + 3, 3, 256);
+        } else if (version == 3 || TopBitIn(body, position + 4)) {
+            size = Number(body, position + 4, 4, 256);
+        } else {
+            const std::uint64_t groups = Number(body, position + 4, 4, 128);
+            const std::uint64_t plain = Number(body, position + 4, 4, 256);
+            const std::uint64_t start = position + 10;
+            size = !FrameMayBeginAt(body, start + groups) && FrameMayBeginAt(body, start + plain) ? plain : groups;
+        }
+        const std::uint64_t start = position + headerSize;
+        position = start + size;
+
+        int slot = -1;
+        for (int k = 0; k < 7; k++)
+            if (id == ids[static_cast<std::size_t>(version - 2)][static_cast<std::size_t>(k)])
+                slot = k;
+        const bool isRecordingTime = version >= 3 && id == "TDRC";
+        if (slot < 0 && !isRecordingTime)
+            continue;
+
+        const std::uint64_t available = body.size() - start;
+        std::string data = body.substr(start, size < available ? size : available);
+        const std::uint64_t format = version == 2 ? 0 : At(body, start - 1);
+        bool resynchronise = false;
+        if (version == 3) {
+            if (format & 0xC0)
+                continue;
+            if (format & 0x20)
+                data.erase(0, 1);
+        } else if (version == 4) {
+            if (format & 0x0C)
+                continue;
+            if (format & 0x40)
+                data.erase(0, 1);
+            if (format & 0x01)
+                data.erase(0, 4);
+            resynchronise = (format & 0x02) || (flags & 0x80);
+        }
+        if (data.empty() || At(data, 0) > 3)
+            continue;
+        if (resynchronise)
+            data = Resynchronised(data);
+        data = data.substr(0, 1 + (slot == 6 ? 7 : 0) + CharacterBytes(static_cast<int>(At(data, 0))));
+        if (isRecordingTime) {
+            recordingTime = data;
+        } else if (slot == 6) {
+            const auto comment = SplitComment(data);
+            if (comment && Latin1(comment->encoding, comment->description).empty())
+                texts[6] = data;
+        } else {
+            texts[static_cast<std::size_t>(slot)] = data;
+        }
+    }
+
+    const auto text = [&](const std::string& data) {
+        return data.empty() ? std::string() : Join(Values(static_cast<int>(At(data, 0)), data.substr(1), version));
+    };
+    fields.title = Trim(text(texts[0]));
+    fields.artist = Trim(text(texts[1]));
+    fields.album = Trim(text(texts[2]));
+    const std::int32_t track = ParseTrack(text(texts[3]));
+    fields.track = track >= 1 && track <= 255 ? static_cast<std::uint8_t>(track) : 0;
+    if (!texts[4].empty()) {
+        fields.year = Trim(text(texts[4]));
+    } else {
+        fields.year = Trim(text(recordingTime));
+        if (fields.year.size() >= 4 && AllDigits(fields.year.substr(0, 4)))
+            fields.year.resize(4);
+    }
+    if (!texts[5].empty()) {
+        std::vector<std::string> values = Values(static_cast<int>(At(texts[5], 0)), texts[5].substr(1), version);
+        for (std::string& value : values)
+            value = ParseGenre(value, version == 4);
+        fields.genre = TrimRight(Join(values));
+    }
+    if (const auto comment = SplitComment(texts[6]))
+        fields.comment = Trim(Join(Values(comment->encoding, comment->text, version)));
     return fields;
 }
 

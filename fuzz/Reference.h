@@ -28,8 +28,15 @@ std::optional<std::int32_t> StrToInt32(const std::string& text);
 // The trimmed text up to its first "/", converted; 0 when that fails.
 std::int32_t ParseTrack(const std::string& text);
 
-// The trimmed text without everything up to and including its last ")".
-std::string ParseGenre(const std::string& text);
+// One genre value, trimmed:
+//   - "((" at its start is a "(" and ends the reading: the rest stays;
+//   - with numberIsReference, a value of digits alone is a reference;
+//   - otherwise the references at its start, each "(" then digits, "RX"
+//     or "CR", then ")": none keeps the text; a name behind them is the
+//     genre (a "((" in front of it is a "("); without a name, the first
+//     reference names it: RX Remix, CR Cover, a number from the ID3v1 list
+//     0 to 191; a number outside it keeps the text.
+std::string ParseGenre(const std::string& text, bool numberIsReference = false);
 
 // What reading a tag finds in a file.
 struct Fields {
@@ -43,18 +50,35 @@ struct Fields {
     bool operator==(const Fields&) const = default;
 };
 
-// Reads the tag at the start of a file's bytes, walking the frames in
-// memory: none when the file is shorter than the header.
+// Reads the tag at the start of a file's bytes, all in memory: none when the
+// file is shorter than the header.
 //   - "ID3" exactly, or no tag; the size bytes weigh 2^21, 2^14, 2^7 and 1,
-//     each taken whole, plus 10; a tag larger than the file has size 0;
-//   - frames only for major version 3 and a size that is not 0: from offset
-//     10, while the position is inside the tag and the file, each frame
-//     header of 10 bytes whose id begins with A to Z; the smaller of its
-//     big-endian size and 250 data bytes must be in the file, and are kept,
-//     padded with zero bytes to 250, when the id is one of the seven; the
-//     next frame follows its whole data;
-//   - the texts trimmed, the track number parsed (0 outside 0 to 255), the
-//     genre parsed, the comment taken from its fifth byte on and trimmed.
+//     each taken whole, plus 10, plus 10 for a version-4 footer (flag 0x10);
+//     a tag larger than the file has size 0;
+//   - fields only for versions 2 to 4 and a size that is not 0, and not for
+//     version 2 with flag 0x40. The body is the bytes behind the header up to
+//     its announced end, resynchronised first (FF 00 to FF) in versions 2
+//     and 3 with flag 0x80. With flag 0x40 in versions 3 and 4 the body
+//     begins with an extended header: its 4-byte size plus 4 (version 3) or
+//     its 7-bit size (version 4) is skipped.
+//   - frames back to back while a whole frame header fits and its id begins
+//     with A to Z: version 2 a 3-byte id and 3-byte size, versions 3 and 4 a
+//     4-byte id, 4-byte size and 2 flag bytes; a version-4 size is read in
+//     7-bit groups unless that does not land where a frame may begin (the
+//     end, ten zero bytes or fewer up to the end, an id of A-Z0-9 whose size
+//     fits) while the plain size does, or unless a byte has its top bit set;
+//   - a frame's data is cut at the body's end. Of the seven fields' frames:
+//     compressed or encrypted ones and unknown encodings are left aside, a
+//     group byte and (version 4) a data length go, version-4 data is
+//     resynchronised when the frame or the tag says so; the data is cut to
+//     1 (+7 for the comment) + the bytes 1,000 characters can take (1 in
+//     Latin-1, 4 otherwise, plus 2 in UTF-16 with a mark); the last one of
+//     each field is kept, the comment only with an empty description;
+//   - texts decoded to Latin-1 ('?' for what does not fit or is broken), cut
+//     to 1,000 characters, trailing zero characters gone, version-4 values
+//     joined by " / "; then trimmed, the track parsed (0 outside 1 to 255),
+//     the year from "TYER" or else the year of "TDRC", each genre value
+//     parsed.
 std::optional<Fields> ReadTag(const std::string& file);
 
 }  // namespace reference

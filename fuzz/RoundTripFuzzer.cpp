@@ -1,6 +1,6 @@
 // Arbitrary field values and an arbitrary old file: WriteTag then ReadTag
-// gives the fields back as the format keeps them (trimmed, cut at 249 bytes,
-// the comment at 245), and keeps exactly the bytes behind the old tag; a
+// gives the fields back as the format keeps them (trimmed, whole up to 1,000
+// characters, cut there), and keeps exactly the bytes behind the old tag; a
 // RemoveTag then leaves exactly those bytes. A file too short for a header
 // is refused and left alone.
 #include "Check.h"
@@ -19,22 +19,24 @@ namespace {
 
 using fuzz::Check;
 
-// The bytes behind a file's tag: all of them when it has none, or when its
-// header announces more than the file holds.
+// The bytes behind a file's tag, a version-4 footer counted in it: all of
+// them when it has none, or when its header announces more than the file
+// holds.
 std::string BehindTheTag(const std::string& file)
 {
     if (file.size() < 10 || file.compare(0, 3, "ID3") != 0)
         return file;
     const auto b = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(file[i])); };
-    const std::size_t total = b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10;
+    const std::size_t footer = b(3) == 4 && (b(5) & 0x10) != 0 ? 10 : 0;
+    const std::size_t total = b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10 + footer;
     return total > file.size() ? file : file.substr(total);
 }
 
-// A text frame's data is its encoding byte and the text; 250 bytes of it are
-// read back, and trimmed.
+// A text is written in Latin-1 and read back up to 1,000 characters, and
+// trimmed.
 std::string Kept(const std::string& stored)
 {
-    return reference::Trim(stored.substr(0, 249));
+    return reference::Trim(stored.substr(0, 1000));
 }
 
 void CheckField(const std::string& got, const std::string& expected, const char* field)
@@ -51,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::ScratchFile file("song.mp3");
     FuzzedDataProvider in(data, size);
     TID3v2 tag;
-    tag.SetTitle(in.ConsumeRandomLengthString(300));
-    tag.SetArtist(in.ConsumeRandomLengthString(300));
-    tag.SetAlbum(in.ConsumeRandomLengthString(300));
-    tag.SetYear(in.ConsumeRandomLengthString(300));
-    tag.SetGenre(in.ConsumeRandomLengthString(300));
-    tag.SetComment(in.ConsumeRandomLengthString(300));
+    tag.SetTitle(in.ConsumeRandomLengthString(1100));
+    tag.SetArtist(in.ConsumeRandomLengthString(1100));
+    tag.SetAlbum(in.ConsumeRandomLengthString(1100));
+    tag.SetYear(in.ConsumeRandomLengthString(1100));
+    tag.SetGenre(in.ConsumeRandomLengthString(1100));
+    tag.SetComment(in.ConsumeRandomLengthString(1100));
     tag.SetTrack(in.ConsumeIntegral<std::uint8_t>());
     const std::string old = in.ConsumeRemainingBytesAsString();
     file.Write(old);
@@ -83,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckField(back.Artist(), Kept(tag.Artist()), "artist");
     CheckField(back.Album(), Kept(tag.Album()), "album");
     CheckField(back.Year(), Kept(tag.Year()), "year");
-    CheckField(back.Genre(), reference::ParseGenre(tag.Genre().substr(0, 249)), "genre");
-    // The comment's data also holds "eng" and the description's zero byte.
-    CheckField(back.Comment(), reference::Trim(tag.Comment().substr(0, 245)), "comment");
+    CheckField(back.Genre(), reference::TrimRight(reference::ParseGenre(tag.Genre().substr(0, 1000))), "genre");
+    CheckField(back.Comment(), Kept(tag.Comment()), "comment");
     if (back.Track() != tag.Track())
         fuzz::Fail("the track number reads back", std::to_string(back.Track()) + " for " + std::to_string(tag.Track()));
 

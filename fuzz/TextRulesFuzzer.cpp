@@ -38,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("ParseTrack takes the number before the slash",
              Printable(text) + " gives " + std::to_string(track) + ", the rules " + std::to_string(expectedTrack));
 
-    const std::string genre = ID3v2::ParseGenre(text);
-    const std::string expectedGenre = reference::ParseGenre(text);
-    if (genre != expectedGenre)
-        Fail("ParseGenre drops the references in parentheses",
-             Printable(text) + " gives " + Printable(genre) + ", the rules " + Printable(expectedGenre));
+    for (const bool version4 : {false, true}) {
+        const std::string genre = ID3v2::ParseGenre(text, version4);
+        const std::string expectedGenre = reference::ParseGenre(text, version4);
+        if (genre != expectedGenre)
+            Fail("ParseGenre turns references into names or drops them",
+                 Printable(text) + (version4 ? " (version 4)" : "") + " gives " + Printable(genre) + ", the rules " +
+                     Printable(expectedGenre));
+    }
 
     if (ID3v2::Trim(text) != reference::Trim(text))
         Fail("Trim removes bytes 0 to 32 at both ends", Printable(text));

@@ -5,6 +5,7 @@
 # It needs about 2 GB free in TMPDIR (or /tmp) and a few minutes; it is not
 # part of scripts/test.sh.
 #   scripts/bench.sh                 every figure
+#   scripts/bench.sh --read          the read alone
 #   scripts/bench.sh --folder-list   the folder listing alone
 #   scripts/bench.sh --exit          the exit alone
 set -euo pipefail

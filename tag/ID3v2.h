@@ -1,12 +1,15 @@
 // The tag object: the one interface between the ID3v2 tag at the start of an
 // MP3 file and the rest of the program.
 //
-// Texts are byte strings, one byte a character, and may hold zero bytes; no
-// character-set conversion is made. File names are the path's bytes as the
+// Texts are byte strings, one byte a character (Latin-1), and may hold zero
+// bytes; reading turns the other text encodings of a tag into Latin-1 and
+// writing writes Latin-1. File names are the path's bytes as the
 // operating system takes them. The object remembers no file name: every file
 // operation opens and closes the file within the call, and reports failure
 // as a false result, never as an exception.
 #pragma once
+
+#include "tag/Fields.h"
 
 #include <cstdint>
 #include <string>
@@ -38,10 +41,19 @@ public:
     void SetGenre(const std::string& value);
     void SetComment(const std::string& value);
 
+    // The field of a slot as a text, the track number in decimal (empty for
+    // none); and set from one: the track through the whole-number
+    // conversion, none for a text that gives no number from 1 to 255.
+    std::string Text(ID3v2::Slot slot) const;
+    void SetText(ID3v2::Slot slot, const std::string& value);
+
     void Clear();
 
-    // False when the file's first ten bytes cannot be read; true otherwise,
-    // with Exists() telling whether the file begins with a tag.
+    // False when the file's first ten bytes cannot be read: no such file, no
+    // access, not a regular file, another process holding an exclusive lock
+    // on it, or shorter than ten bytes. True otherwise, with Exists()
+    // telling whether the file begins with a tag; the fields are read from
+    // tags of versions 2, 3 and 4.
     bool ReadTag(const std::string& fileName);
 
     // Rewrites the file with a fresh ID3v2.3 tag built from the fields, in

@@ -42,6 +42,47 @@ void TID3v2::SetComment(const std::string& value)
     comment_ = ID3v2::TrimRight(value);
 }
 
+std::string TID3v2::Text(ID3v2::Slot slot) const
+{
+    switch (slot) {
+    case ID3v2::kTitle:
+        return title_;
+    case ID3v2::kArtist:
+        return artist_;
+    case ID3v2::kAlbum:
+        return album_;
+    case ID3v2::kTrack:
+        return track_ > 0 ? std::to_string(track_) : std::string();
+    case ID3v2::kYear:
+        return year_;
+    case ID3v2::kGenre:
+        return genre_;
+    case ID3v2::kComment:
+        return comment_;
+    }
+    return {};
+}
+
+void TID3v2::SetText(ID3v2::Slot slot, const std::string& value)
+{
+    switch (slot) {
+    case ID3v2::kTitle:
+        return SetTitle(value);
+    case ID3v2::kArtist:
+        return SetArtist(value);
+    case ID3v2::kAlbum:
+        return SetAlbum(value);
+    case ID3v2::kTrack:
+        return SetTrack(ID3v2::TrackFromText(value));
+    case ID3v2::kYear:
+        return SetYear(value);
+    case ID3v2::kGenre:
+        return SetGenre(value);
+    case ID3v2::kComment:
+        return SetComment(value);
+    }
+}
+
 void TID3v2::Clear()
 {
     exists_ = false;

@@ -43,13 +43,19 @@ bool LoadHeader(const std::string& fileName, TagInfo& info)
     return ReadHeader(file.Get(), st.st_size, info);
 }
 
-std::int32_t TotalTagSize(const TagInfo& info)
+std::int64_t FramesEnd(const TagInfo& info)
 {
     const auto& b = info.SizeBytes;
-    const std::int32_t total = (std::int32_t{b[0]} << 21) + (std::int32_t{b[1]} << 14) +
-                               (std::int32_t{b[2]} << 7) + std::int32_t{b[3]} +
-                               static_cast<std::int32_t>(kHeaderSize);
-    return total > info.FileSize ? 0 : total;
+    return (std::int64_t{b[0]} << 21) + (std::int64_t{b[1]} << 14) + (std::int64_t{b[2]} << 7) +
+           std::int64_t{b[3]} + static_cast<std::int64_t>(kHeaderSize);
+}
+
+std::int32_t TotalTagSize(const TagInfo& info)
+{
+    const bool footer = info.Version == 4 && (info.Flags & kFooterFlag) != 0;
+    // At most 2^29 + 20: no overflow.
+    const std::int64_t total = FramesEnd(info) + (footer ? static_cast<std::int64_t>(kFooterSize) : 0);
+    return total > info.FileSize ? 0 : static_cast<std::int32_t>(total);
 }
 
 std::uint32_t SwapInt32(std::uint32_t value)

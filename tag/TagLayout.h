@@ -1,17 +1,24 @@
-// The on-disk layout of the ID3v2.3 subset that this program reads and
-// writes, and the small routines around the 10-byte tag header.
+// The on-disk layout of ID3v2 tags, and the small routines around the
+// 10-byte tag header. The program writes version 3 and reads 2, 3 and 4.
 //
 // Tag header, at offset 0 of the file:
 //   "ID3" | major version (1) | revision (1) | flags (1) | size (4)
 // size: the bytes after the header, four 7-bit groups, most significant
-// first (300 is 00 00 02 2C).
+// first (300 is 00 00 02 2C); a version-4 footer is not counted in it.
+// flags: 0x80 unsynchronisation, 0x40 extended header (version 2:
+// compression), 0x10 footer (version 4).
 //
-// Frames follow the header back to back:
-//   id (4) | size (4, big-endian, all 8 bits) | flags (2) | data (size)
-// Text frame data: encoding byte (0 = ISO-8859-1), then the text, no
-// terminating zero. "COMM" data: encoding, language (3), description ended
-// by a zero byte, then the comment.
+// Frames follow the header (and the extended header) back to back:
+//   version 2:    id (3) | size (3, big-endian) | data
+//   version 3:    id (4) | size (4, big-endian, all 8 bits) | flags (2) | data
+//   version 4:    id (4) | size (4, 7-bit groups) | flags (2) | data
+// Text frame data: encoding byte (0 ISO-8859-1, 1 UTF-16 with a byte-order
+// mark, 2 UTF-16 big-endian, 3 UTF-8), then the text. "COMM" data:
+// encoding, language (3), description ended by a zero character, then the
+// comment. The program writes encoding 0 and no terminating zero.
 #pragma once
+
+#include "tag/Fields.h"
 
 #include <array>
 #include <cstdint>
@@ -21,22 +28,30 @@
 namespace ID3v2 {
 
 constexpr std::size_t kHeaderSize = 10;
+constexpr std::size_t kFooterSize = 10;
 constexpr std::size_t kFrameHeaderSize = 10;
+constexpr std::size_t kFrameHeaderSizeV22 = 6;
 constexpr std::string_view kMarker = "ID3";
 constexpr std::uint8_t kWrittenVersion = 3;
 // The largest value four 7-bit groups can hold.
 constexpr std::uint32_t kMaxTagBodySize = (std::uint32_t{1} << 28) - 1;
 
-constexpr std::size_t kSlotCount = 7;
-enum Slot : std::size_t { kTitle, kArtist, kAlbum, kTrack, kYear, kGenre, kComment };
+constexpr std::uint8_t kUnsynchronisationFlag = 0x80;
+constexpr std::uint8_t kExtendedHeaderFlag = 0x40;
+constexpr std::uint8_t kFooterFlag = 0x10;
 
-// The frames this program knows, in slot order.
+// The version-3 ids of the seven fields, in slot order: the frames this
+// program writes.
 constexpr std::array<std::string_view, kSlotCount> FrameIds = {
-    "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"};
+    kFields[0].v23.id, kFields[1].v23.id, kFields[2].v23.id, kFields[3].v23.id,
+    kFields[4].v23.id, kFields[5].v23.id, kFields[6].v23.id};
 
 // One tag header, the size of its file and the seven frame texts. Read from a
-// file, a text holds the frame's first data bytes, encoding byte first; built
-// for writing, it holds the text to be written.
+// file, a text holds the data of the field's frame, encoding byte first, with
+// the frame's own additions (group byte, data length, unsynchronisation)
+// undone and no more of it than the field can use; a field whose frame is
+// missing keeps the data of its stand-in frame in StandInText. Built for
+// writing, a text holds the text to be written.
 struct TagInfo {
     std::array<char, 3> Id{};
     std::uint8_t Version = 0;
@@ -45,13 +60,7 @@ struct TagInfo {
     std::array<std::uint8_t, 4> SizeBytes{};
     std::int64_t FileSize = 0;
     std::array<std::string, kSlotCount> FrameText;
-};
-
-// A frame header as read; Size holds the stored bytes as they stand.
-struct FrameHeader {
-    std::array<char, 4> Id{};
-    std::uint32_t Size = 0;
-    std::array<std::uint8_t, 2> Flags{};
+    std::array<std::string, kSlotCount> StandInText;
 };
 
 bool HasMarker(const TagInfo& info);
@@ -69,9 +78,14 @@ bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
 // exclusive lock on it, or it is shorter than the header.
 bool LoadHeader(const std::string& fileName, TagInfo& info);
 
-// The tag's total size, header included, or 0 when that would be larger than
-// the file. Each size byte counts whole, top bit included.
+// The tag's total size, header and a version-4 footer included, or 0 when
+// that would be larger than the file. Each size byte counts whole, top bit
+// included.
 std::int32_t TotalTagSize(const TagInfo& info);
+
+// Where the frames (and their padding) end: the header and the bytes that its
+// size field announces, whatever the file holds.
+std::int64_t FramesEnd(const TagInfo& info);
 
 // The value whose bytes, lowest address first, are b0 b1 b2 b3 becomes
 // b0·2^24 + b1·2^16 + b2·2^8 + b3: a stored big-endian frame size put into a

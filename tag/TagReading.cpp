@@ -1,23 +1,68 @@
 #include "tag/TagReading.h"
 
 #include "tag/FileHandle.h"
+#include "tag/FrameText.h"
+#include "tag/GenreNames.h"
 #include "tag/ID3v2.h"
 #include "tag/TagRegionReader.h"
 #include "tag/Text.h"
+#include "tag/TextDecoding.h"
+#include "tag/Unsynchronisation.h"
 
 #include <sys/file.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace ID3v2 {
 
 namespace {
 
+// A comment's language code, the byte-order mark of its empty description
+// and that description's two-byte terminator.
+constexpr std::size_t kCommentPrefix = 3 + 2 + 2;
+
+// The second byte of the frame flags.
+constexpr std::uint8_t kCompressedV23 = 0x80;
+constexpr std::uint8_t kEncryptedV23 = 0x40;
+constexpr std::uint8_t kGroupedV23 = 0x20;          // a group byte before the data
+constexpr std::uint8_t kGroupedV24 = 0x40;          // the same
+constexpr std::uint8_t kCompressedV24 = 0x08;
+constexpr std::uint8_t kEncryptedV24 = 0x04;
+constexpr std::uint8_t kUnsynchronisedV24 = 0x02;
+constexpr std::uint8_t kDataLengthV24 = 0x01;       // four bytes after the group byte
+constexpr std::size_t kDataLengthSize = 4;
+
 bool IsUpperCaseLetter(char c)
 {
     return c >= 'A' && c <= 'Z';
+}
+
+bool IsIdCharacter(char c)
+{
+    return IsUpperCaseLetter(c) || (c >= '0' && c <= '9');
+}
+
+std::uint32_t BigEndian(const char* bytes, std::size_t count)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
+
+// Four 7-bit groups, most significant first; none when a top bit is set.
+std::optional<std::uint32_t> SevenBitGroups(const char* bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b & 0x80)
+            return std::nullopt;
+        value = value << 7 | b;
+    }
+    return value;
 }
 
 // Opens the file for reading, as other programs may, unless another process
@@ -30,34 +75,232 @@ FileHandle OpenShared(const std::string& fileName, struct stat* st)
     return file;
 }
 
+// The tag's bytes as its frames are laid out in them: as they stand, or,
+// for a version-2 or 3 tag that is unsynchronised as a whole, as they are
+// once resynchronised. Positions count from the start of the file either way.
+class FrameSource {
+public:
+    FrameSource(int fd, std::int64_t end, bool resynchronise)
+        : plain_(fd, end), resynchronising_(fd, kHeaderSize, end), resynchronise_(resynchronise)
+    {
+    }
+
+    std::size_t Read(std::int64_t offset, char* out, std::size_t size)
+    {
+        const auto got = resynchronise_ ? resynchronising_.Read(offset - static_cast<std::int64_t>(kHeaderSize), out, size)
+                                        : plain_.Read(offset, out, size);
+        return got.value_or(0);
+    }
+
+private:
+    TagRegionReader plain_;
+    ResynchronisingReader resynchronising_;
+    bool resynchronise_;
+};
+
+bool IsFieldFrame(std::string_view id, int version)
+{
+    return std::any_of(kFields.begin(), kFields.end(), [&](const Field& field) {
+        const VersionIds& ids = IdsIn(field, version);
+        return id == ids.id || (!ids.standIn.empty() && id == ids.standIn);
+    });
+}
+
+// Whether a frame that ends at the position is followed by what may follow a
+// frame: the end of the frames, padding, or the header of another frame.
+bool LandsOnFrame(FrameSource& source, std::int64_t at, std::int64_t end)
+{
+    if (at >= end)
+        return at == end;
+    char next[kFrameHeaderSize];
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(sizeof next, end - at));
+    if (source.Read(at, next, wanted) < wanted)
+        return false;
+    if (std::all_of(next, next + wanted, [](char c) { return c == '\0'; }))
+        return true;
+    if (wanted < sizeof next || !IsUpperCaseLetter(next[0]) || !std::all_of(next, next + 4, IsIdCharacter))
+        return false;
+    // Text taken for a frame header gives a size far beyond the tag.
+    const std::int64_t room = end - at - static_cast<std::int64_t>(kFrameHeaderSize);
+    const std::optional<std::uint32_t> groups = SevenBitGroups(next + 4);
+    return (groups && std::int64_t{*groups} <= room) || std::int64_t{BigEndian(next + 4, 4)} <= room;
+}
+
+// A version-4 frame size is stored in 7-bit groups, but some writers store
+// it as a plain number: that is taken where the 7-bit reading lands on no
+// frame and the plain one does.
+std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t dataStart, std::int64_t end)
+{
+    const std::uint32_t plain = BigEndian(stored, 4);
+    const std::optional<std::uint32_t> groups = SevenBitGroups(stored);
+    if (!groups)
+        return plain;
+    if (*groups == plain || LandsOnFrame(source, dataStart + *groups, end))
+        return *groups;
+    return LandsOnFrame(source, dataStart + plain, end) ? plain : *groups;
+}
+
+// The part of a frame's data that its field can use, with the frame's own
+// additions undone; none for a frame that cannot be read (compressed,
+// encrypted, an unknown encoding, no data).
+std::optional<std::string> ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised,
+                                         Slot slot, std::int64_t start, std::int64_t end)
+{
+    std::int64_t payload = start;
+    if (version == 3) {
+        if (flags & (kCompressedV23 | kEncryptedV23))
+            return std::nullopt;
+        payload += (flags & kGroupedV23) ? 1 : 0;
+    } else if (version == 4) {
+        if (flags & (kCompressedV24 | kEncryptedV24))
+            return std::nullopt;
+        payload += (flags & kGroupedV24) ? 1 : 0;
+        payload += (flags & kDataLengthV24) ? static_cast<std::int64_t>(kDataLengthSize) : 0;
+    }
+    if (payload >= end)
+        return std::nullopt;
+    // Unsynchronisation never touches the first byte: an encoding byte is
+    // never FF.
+    char encoding = 0;
+    if (source.Read(payload, &encoding, 1) < 1 || !IsKnownEncoding(static_cast<std::uint8_t>(encoding)))
+        return std::nullopt;
+    const std::size_t limit = MaxFrameData(static_cast<std::uint8_t>(encoding), slot);
+    // Resynchronising takes out at most every second byte.
+    const std::size_t stored = unsynchronised ? 2 * limit : limit;
+    // The rest behind the encoding byte: the source may only go forward.
+    std::string data(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(stored), end - payload)),
+                     '\0');
+    data[0] = encoding;
+    data.resize(1 + source.Read(payload + 1, data.data() + 1, data.size() - 1));
+    if (unsynchronised) {
+        data = Resynchronise(data);
+        data.resize(std::min(data.size(), limit));
+    }
+    return data;
+}
+
+// The number of a genre reference: "RX", "CR" or decimal digits.
+std::optional<std::string> GenreOfReference(const std::string& reference)
+{
+    if (reference == "RX")
+        return "Remix";
+    if (reference == "CR")
+        return "Cover";
+    const std::size_t significant = reference.find_first_not_of('0');
+    if (significant == std::string::npos)
+        return std::string(*GenreName(0));
+    if (reference.size() - significant > 3)
+        return std::nullopt;
+    const auto name = GenreName(std::stoull(reference.substr(significant)));
+    return name ? std::optional<std::string>(*name) : std::nullopt;
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsReference(const std::string& text)
+{
+    return text == "RX" || text == "CR" || IsNumber(text);
+}
+
+// "((" is the format's escape for a "(" that starts no reference.
+std::string Unescaped(const std::string& name)
+{
+    return name.rfind("((", 0) == 0 ? name.substr(1) : name;
+}
+
+std::string Joined(const std::string& data, int version)
+{
+    return JoinValues(TextValues(data, version));
+}
+
+// A field's text as reading cleans it; the track as its number in decimal,
+// or empty for none.
+std::string CleanText(const Field& field, const TagInfo& info)
+{
+    const std::string& data = info.FrameText[field.slot];
+    const int version = info.Version;
+    switch (field.cleaning) {
+    case Cleaning::Text:
+        return Trim(Joined(data, version));
+    case Cleaning::Track: {
+        const std::int32_t track = ParseTrack(Joined(data, version));
+        return track > 0 && track <= std::numeric_limits<std::uint8_t>::max() ? std::to_string(track) : "";
+    }
+    case Cleaning::Year:
+        if (!data.empty())
+            return Trim(Joined(data, version));
+        return YearOfDate(Trim(Joined(info.StandInText[field.slot], version)));
+    case Cleaning::Genre: {
+        std::vector<std::string> values = TextValues(data, version);
+        for (std::string& value : values)
+            value = ParseGenre(value, version >= 4);
+        return TrimRight(JoinValues(values));
+    }
+    case Cleaning::Comment:
+        return Trim(JoinValues(CommentValues(data, version)));
+    }
+    return {};
+}
+
 }  // namespace
+
+std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
+{
+    return 1 + (slot == kComment ? kCommentPrefix : 0) + MaxTextBytes(encoding);
+}
 
 void WalkFrames(int fd, TagInfo& info)
 {
-    const std::int64_t tagEnd = TotalTagSize(info);
-    TagRegionReader reader(fd, std::min(tagEnd, info.FileSize));
-    std::int64_t position = kHeaderSize;
-    while (position < tagEnd && position < info.FileSize) {
-        char header[kFrameHeaderSize];
-        const auto headerRead = reader.Read(position, header, sizeof header);
-        if (!headerRead || *headerRead < sizeof header)
-            return;
-        FrameHeader frame;
-        std::memcpy(frame.Id.data(), header, 4);
-        std::memcpy(&frame.Size, header + 4, 4);
-        std::memcpy(frame.Flags.data(), header + 8, 2);
-        if (!IsUpperCaseLetter(frame.Id[0]))
-            return;
+    const int version = info.Version;
+    if (version < 2 || version > 4 || TotalTagSize(info) == 0)
+        return;
+    // In version 2 this flag means a compression that was never defined.
+    if (version == 2 && (info.Flags & kExtendedHeaderFlag))
+        return;
+    const std::int64_t end = FramesEnd(info);
+    const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
+    // Version 4 unsynchronises each frame's data on its own.
+    FrameSource source(fd, end, tagUnsynchronised && version < 4);
 
-        const std::int64_t dataStart = position + static_cast<std::int64_t>(kFrameHeaderSize);
-        const std::uint32_t size = SwapInt32(frame.Size);
-        const std::size_t wanted = std::min<std::size_t>(size, kFrameBufferSize);
-        std::string buffer(kFrameBufferSize, '\0');
-        const auto dataRead = reader.Read(dataStart, buffer.data(), wanted);
-        if (!dataRead || *dataRead < wanted)
+    std::int64_t position = kHeaderSize;
+    if (version >= 3 && (info.Flags & kExtendedHeaderFlag)) {
+        // Its size counts what follows the size field in version 3, and the
+        // whole extended header, in 7-bit groups, in version 4.
+        char size[4];
+        if (source.Read(position, size, sizeof size) < sizeof size)
             return;
-        StoreFrame(std::string(frame.Id.data(), frame.Id.size()), buffer, info);
-        position = dataStart + std::int64_t{size};
+        position += version == 3 ? static_cast<std::int64_t>(sizeof size + BigEndian(size, 4))
+                                 : static_cast<std::int64_t>(SevenBitGroups(size).value_or(BigEndian(size, 4)));
+    }
+
+    const std::size_t headerSize = version == 2 ? kFrameHeaderSizeV22 : kFrameHeaderSize;
+    const std::size_t idSize = version == 2 ? 3 : 4;
+    while (position < end) {
+        char header[kFrameHeaderSize];
+        if (source.Read(position, header, headerSize) < headerSize || !IsUpperCaseLetter(header[0]))
+            return;
+        const std::string_view id(header, idSize);
+        const std::int64_t dataStart = position + static_cast<std::int64_t>(headerSize);
+        const std::uint32_t size = version == 2   ? BigEndian(header + 3, 3)
+                                   : version == 3 ? BigEndian(header + 4, 4)
+                                                  : FrameSizeV24(source, header + 4, dataStart, end);
+        const std::int64_t dataEnd = dataStart + std::int64_t{size};
+        if (IsFieldFrame(id, version)) {
+            const auto flags = version == 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(header[9]);
+            const bool unsynchronised = version == 4 && (tagUnsynchronised || (flags & kUnsynchronisedV24));
+            const Slot slot = std::find_if(kFields.begin(), kFields.end(), [&](const Field& field) {
+                                  const VersionIds& ids = IdsIn(field, version);
+                                  return id == ids.id || id == ids.standIn;
+                              })->slot;
+            const auto data =
+                ReadFrameData(source, version, flags, unsynchronised, slot, dataStart, std::min(dataEnd, end));
+            if (data)
+                StoreFrame(id, *data, info);
+        }
+        position = dataEnd;
     }
 }
 
@@ -69,11 +312,17 @@ void LoadFrames(const std::string& fileName, TagInfo& info)
         WalkFrames(file.Get(), info);
 }
 
-void StoreFrame(const std::string& id, const std::string& text, TagInfo& info)
+void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
 {
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        if (id == FrameIds[slot])
-            info.FrameText[slot] = text;
+    for (const Field& field : kFields) {
+        const VersionIds& ids = IdsIn(field, info.Version);
+        if (id == ids.id) {
+            if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
+                info.FrameText[field.slot] = data;
+        } else if (!ids.standIn.empty() && id == ids.standIn) {
+            info.StandInText[field.slot] = data;
+        }
+    }
 }
 
 std::int32_t ParseTrack(const std::string& text)
@@ -82,13 +331,30 @@ std::int32_t ParseTrack(const std::string& text)
     return StrToInt32(trimmed.substr(0, trimmed.find('/'))).value_or(0);
 }
 
-std::string ParseGenre(const std::string& text)
+std::string ParseGenre(const std::string& text, bool numberIsReference)
 {
     std::string genre = Trim(text);
-    const std::size_t close = genre.rfind(')');
-    if (close != std::string::npos)
-        genre.erase(0, close + 1);
-    return genre;
+    if (genre.rfind("((", 0) == 0)
+        return genre.substr(1);
+    if (numberIsReference && IsNumber(genre))
+        return GenreOfReference(genre).value_or(genre);
+
+    // The references at the start: "(17)", "(RX)", "(CR)", one after another.
+    std::size_t at = 0;
+    std::string first;
+    while (at < genre.size() && genre[at] == '(') {
+        const std::size_t close = genre.find(')', at + 1);
+        if (close == std::string::npos || !IsReference(genre.substr(at + 1, close - at - 1)))
+            break;
+        if (at == 0)
+            first = genre.substr(1, close - 1);
+        at = close + 1;
+    }
+    if (at == 0)
+        return genre;
+    if (at < genre.size())
+        return Unescaped(genre.substr(at));
+    return GenreOfReference(first).value_or(genre);
 }
 
 }  // namespace ID3v2
@@ -110,23 +376,12 @@ bool TID3v2::ReadTag(const std::string& fileName)
         exists_ = true;
         version_ = info.Version;
         size_ = TotalTagSize(info);
-        if (version_ != kWrittenVersion || size_ == 0)
+        if (size_ == 0)
             return true;
 
         WalkFrames(file.Get(), info);
-        const auto& text = info.FrameText;
-        title_ = Trim(text[kTitle]);
-        artist_ = Trim(text[kArtist]);
-        album_ = Trim(text[kAlbum]);
-        // A number that does not fit the field means no track number.
-        const std::int32_t track = ParseTrack(text[kTrack]);
-        track_ = track >= 0 && track <= std::numeric_limits<std::uint8_t>::max()
-                     ? static_cast<std::uint8_t>(track)
-                     : 0;
-        year_ = Trim(text[kYear]);
-        genre_ = ParseGenre(text[kGenre]);
-        // Past the encoding byte and the language code.
-        comment_ = text[kComment].size() < 5 ? std::string() : Trim(text[kComment].substr(4));
+        for (const Field& field : kFields)
+            SetText(field.slot, CleanText(field, info));
         return true;
     } catch (...) {
         Clear();

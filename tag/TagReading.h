@@ -1,5 +1,5 @@
-// Reading the frames of a version-3 tag into a TagInfo, and cleaning up the
-// texts of the track and genre frames.
+// Reading the frames of a version 2, 3 or 4 tag into a TagInfo, and cleaning
+// up the texts of the track and genre frames.
 #pragma once
 
 #include "tag/TagLayout.h"
@@ -7,29 +7,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ID3v2 {
 
-// How many bytes of each frame's data are read and kept.
-constexpr std::size_t kFrameBufferSize = 250;
+// The most bytes of a frame's data that reading keeps: what the longest
+// field, the comment with its language and empty description in front, can
+// need in the widest encoding.
+std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
 
-// Walks the frames from offset 10 of an open file and fills FrameText, using
-// SizeBytes and FileSize as ReadHeader left them. The walk ends at the tag's
-// end, at the end of the file, at a frame id that does not begin with an
-// upper-case letter (padding), or at a frame whose first bytes are missing.
+// Walks the frames of an open file's tag and fills FrameText and
+// StandInText, using Version, Flags, SizeBytes and FileSize as ReadHeader
+// left them. The walk ends at the end of the frames, at a frame id that does
+// not begin with an upper-case letter (padding), or at a frame header that
+// the tag does not hold whole; it never reads behind the tag. Only the
+// frames of the seven fields are read.
 void WalkFrames(int fd, TagInfo& info);
 
 // The same, opening the named file for reading as LoadHeader does.
 void LoadFrames(const std::string& fileName, TagInfo& info);
 
-// Puts the text into the slot whose id equals the given one; unknown ids
-// change nothing.
-void StoreFrame(const std::string& id, const std::string& text, TagInfo& info);
+// Puts the frame's data into the slot whose id, in the record's version,
+// equals the given one, or into its stand-in text; a comment frame with a
+// description and unknown ids change nothing.
+void StoreFrame(std::string_view id, const std::string& data, TagInfo& info);
 
-// The number before the first "/" of a "TRCK" text; 0 when there is none.
+// The number before the first "/" of a track text; 0 when there is none.
 std::int32_t ParseTrack(const std::string& text);
 
-// A "TCON" text without the genre references in parentheses before its name.
-std::string ParseGenre(const std::string& text);
+// One genre value with its references in parentheses at the start turned
+// into the name they stand for, or dropped when a name follows them. In a
+// version-4 tag a number alone is such a reference too.
+std::string ParseGenre(const std::string& text, bool numberIsReference = false);
 
 }  // namespace ID3v2

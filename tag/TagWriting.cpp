@@ -4,22 +4,20 @@
 #include "tag/ReplaceTag.h"
 
 #include <cstring>
+#include <utility>
 
 namespace ID3v2 {
 
 TagInfo SlotsFor(const TID3v2& tag)
 {
     TagInfo info;
-    auto& text = info.FrameText;
-    text[kTitle] = tag.Title();
-    text[kArtist] = tag.Artist();
-    text[kAlbum] = tag.Album();
-    if (tag.Track() > 0)
-        text[kTrack] = std::to_string(tag.Track());
-    text[kYear] = tag.Year();
-    text[kGenre] = tag.Genre();
-    if (!tag.Comment().empty())
-        text[kComment] = std::string("eng") + '\0' + tag.Comment();
+    for (const Field& field : kFields) {
+        std::string text = tag.Text(field.slot);
+        // A comment goes behind its language and an empty description.
+        if (field.cleaning == Cleaning::Comment && !text.empty())
+            text.insert(0, std::string("eng") + '\0');
+        info.FrameText[field.slot] = std::move(text);
+    }
     return info;
 }
 

@@ -1,7 +1,6 @@
 #include "tag/Text.h"
 
 #include <cstddef>
-#include <cstring>
 
 namespace ID3v2 {
 
@@ -12,20 +11,10 @@ bool IsBlank(char byte)
 
 namespace {
 
-// The end of the text once its trailing blanks, down to begin, are gone. A
-// text read from a frame is filled up to 250 bytes with zero bytes, so runs
-// of eight of them go at once; a zero byte is a blank, so that changes
-// nothing but the time.
+// The end of the text once its trailing blanks, down to begin, are gone.
 std::size_t EndWithoutBlanks(const std::string& text, std::size_t begin)
 {
     std::size_t end = text.size();
-    std::uint64_t word = 0;
-    while (end - begin >= sizeof word) {
-        std::memcpy(&word, text.data() + end - sizeof word, sizeof word);
-        if (word != 0)
-            break;
-        end -= sizeof word;
-    }
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     return end;
@@ -122,6 +111,12 @@ std::optional<std::int32_t> StrToInt32(const std::string& text)
     if (value >= limit)
         return std::nullopt;
     return static_cast<std::int32_t>(value);
+}
+
+std::uint8_t TrackFromText(const std::string& text)
+{
+    const std::optional<std::int32_t> number = StrToInt32(text);
+    return number && *number >= 1 && *number <= 255 ? static_cast<std::uint8_t>(*number) : 0;
 }
 
 }  // namespace ID3v2

@@ -26,4 +26,8 @@ std::string TrimRight(const std::string& text);
 // pattern. Anything else gives no value.
 std::optional<std::int32_t> StrToInt32(const std::string& text);
 
+// The track number that a text gives: the whole-number conversion, when it
+// comes out from 1 to 255; 0 (no track) for anything else.
+std::uint8_t TrackFromText(const std::string& text);
+
 }  // namespace ID3v2

@@ -3,7 +3,7 @@
 // box refuses.
 #include "app/BoxText.h"
 #include "app/Latin1Validator.h"
-#include "app/TrackNumber.h"
+#include "tag/Text.h"
 
 #include "Fixtures.h"
 
@@ -87,7 +87,8 @@ void BoxTextTest::trackNumber()
 {
     QFETCH(QString, box);
     QFETCH(int, track);
-    QCOMPARE(int(TrackNumber(box)), track);
+    // What Save makes of the track box.
+    QCOMPARE(int(ID3v2::TrackFromText(TagText(box))), track);
 }
 
 void BoxTextTest::validator_data()

@@ -3,16 +3,24 @@
 #include "Fixtures.h"
 #include "WindowDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -42,6 +50,20 @@ const QStringList kTabOrder = {"DriveList", "FolderList", "FileList",   "TitleEd
 const char* const kEditNames[] = {"TitleEdit", "ArtistEdit", "AlbumEdit", "TrackEdit",
                                   "YearEdit",  "GenreEdit",  "CommentEdit"};
 
+// How many pixels of two pictures of one size differ clearly, not by a shade.
+int StronglyDifferentPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) >= 150)
+                ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 class MainFormLayoutTest : public QObject {
@@ -65,6 +87,11 @@ private slots:
     void editBoxTakes250Characters();
     void editBoxRefusesCharactersBeyondOneByte_data();
     void editBoxRefusesCharactersBeyondOneByte();
+    void pasteFromTheContextMenuAndShiftInsert();
+    void enterOrSpacePressesTheFocusedButton_data();
+    void enterOrSpacePressesTheFocusedButton();
+    void listsShowTheRowWithTheKeyboardFocus_data();
+    void listsShowTheRowWithTheKeyboardFocus();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -106,22 +133,22 @@ void MainFormLayoutTest::controls_data()
     row("SizeLabel", "QLabel", 364, 266, 51, 21, "Size:");
     row("SizeValue", "QLineEdit", 423, 266, 159, 19);
     row("TitleLabel", "QLabel", 39, 305, 90, 21, "Title:");
-    row("TitleEdit", "QLineEdit", 138, 305, 444, 21);
+    row("TitleEdit", "TFieldEdit", 138, 305, 444, 21);
     row("ArtistLabel", "QLabel", 39, 345, 90, 21, "Artist:");
-    row("ArtistEdit", "QLineEdit", 138, 345, 444, 21);
+    row("ArtistEdit", "TFieldEdit", 138, 345, 444, 21);
     row("AlbumLabel", "QLabel", 39, 384, 90, 21, "Album:");
-    row("AlbumEdit", "QLineEdit", 138, 384, 444, 21);
+    row("AlbumEdit", "TFieldEdit", 138, 384, 444, 21);
     row("TrackLabel", "QLabel", 39, 423, 90, 21, "Track:");
-    row("TrackEdit", "QLineEdit", 138, 423, 60, 21);
+    row("TrackEdit", "TFieldEdit", 138, 423, 60, 21);
     row("YearLabel", "QLabel", 217, 423, 60, 21, "Year:");
-    row("YearEdit", "QLineEdit", 286, 423, 60, 21);
+    row("YearEdit", "TFieldEdit", 286, 423, 60, 21);
     row("GenreLabel", "QLabel", 364, 423, 51, 21, "Genre:");
-    row("GenreEdit", "QLineEdit", 423, 423, 159, 21);
+    row("GenreEdit", "TFieldEdit", 423, 423, 159, 21);
     row("CommentLabel", "QLabel", 39, 463, 90, 21, "Comment:");
-    row("CommentEdit", "QLineEdit", 138, 463, 444, 21);
-    row("SaveButton", "QPushButton", 620, 374, 100, 31, "Save");
-    row("RemoveButton", "QPushButton", 620, 423, 100, 31, "Remove");
-    row("CloseButton", "QPushButton", 620, 473, 102, 30, "Close");
+    row("CommentEdit", "TFieldEdit", 138, 463, 444, 21);
+    row("SaveButton", "TPushButton", 620, 374, 100, 31, "Save");
+    row("RemoveButton", "TPushButton", 620, 423, 100, 31, "Remove");
+    row("CloseButton", "TPushButton", 620, 473, 102, 30, "Close");
 }
 
 void MainFormLayoutTest::controls()
@@ -149,6 +176,27 @@ void MainFormLayoutTest::controls()
         QCOMPARE(button->text(), text);  // no '&', so no accelerator
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
+    }
+    // A screen reader says what each box, list and button is: its label's
+    // text, or its caption.
+    if (!qobject_cast<QLabel*>(control) && name != "InfoBevel") {
+        QString spoken = text;
+        if (qobject_cast<QLineEdit*>(control)) {
+            const QString labelName = QString(name).replace(QRegularExpression("(Value|Edit)$"), "Label");
+            spoken = qobject_cast<QLabel*>(window_->Control(qPrintable(labelName)))->text().chopped(1);
+        } else if (name == "DriveList") {
+            spoken = "Drive";
+        } else if (name == "FolderList") {
+            spoken = "Folders";
+        } else if (name == "FileList") {
+            spoken = "Files";
+        }
+        QCOMPARE(control->accessibleName(), spoken);
+        // On this platform a combo box is spoken by its value.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible != nullptr);
+        if (name != "DriveList")
+            QCOMPARE(accessible->text(QAccessible::Name), spoken);
     }
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
         const bool valueBox = name.endsWith(QLatin1String("Value"));
@@ -336,12 +384,25 @@ void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte_data()
                                                         << QStringLiteral("5  x");
         QTest::newRow(qPrintable(box + " pasted Latin-1")) << box << true << cafe << cafe;
         QTest::newRow(qPrintable(box + " pasted with U+0100")) << box << true << QStringLiteral(u"abĀ")
-                                                                << QString();
+                                                                << QStringLiteral("ab");
     }
+    // Pasted, a character beyond one byte becomes its plain equivalent, or
+    // is left out; typed, it is refused.
+    const QString fancy = QStringLiteral(u"Rock – Pop — ‘live’ “now”… end −");
+    QTest::newRow("pasted dashes, quotes, ellipsis, spaces") << "TitleEdit" << true << fancy
+                                                             << QStringLiteral("Rock - Pop - 'live' \"now\"... end -");
+    QTest::newRow("typed dashes, quotes, ellipsis, spaces") << "TitleEdit" << false << fancy
+                                                            << QStringLiteral("Rock  Pop  live nowend");
+    QTest::newRow("pasted euro and Cyrillic left out") << "CommentEdit" << true << QStringLiteral(u"5 € x Песня!")
+                                                       << QStringLiteral("5  x !");
+    QTest::newRow("pasted zero character left out")
+        << "GenreEdit" << true << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << QStringLiteral("ab");
+    QTest::newRow("pasted no-break space of Latin-1 kept") << "AlbumEdit" << true << QStringLiteral(u"a b")
+                                                           << QStringLiteral(u"a b");
     QTest::newRow("typed Cyrillic") << "TitleEdit" << false << QStringLiteral(u"aПb") << QStringLiteral("ab");
     QTest::newRow("typed outside the BMP") << "CommentEdit" << false << QStringLiteral(u"a🎵b")
                                            << QStringLiteral("ab");
-    QTest::newRow("pasted outside the BMP") << "ArtistEdit" << true << QStringLiteral(u"🎵") << QString();
+    QTest::newRow("pasted outside the BMP") << "ArtistEdit" << true << QStringLiteral(u"a🎵b") << QStringLiteral("ab");
 }
 
 void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte()
@@ -361,6 +422,138 @@ void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte()
         TypeText(edit, input);
     }
     QCOMPARE(edit->text(), text);
+}
+
+void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
+{
+    QLineEdit* edit = window_->Box("ArtistEdit");
+    edit->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral(u"A–B"));
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QStringLiteral("A-B"));
+
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral(u"“quoted” €"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste")))
+            paste = action;
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(edit->text(), QStringLiteral("\"quoted\" "));
+
+    // Text dropped from another program comes in as pasted text does; a
+    // drop follows the drag entering the box.
+    edit->clear();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral(u"x—y ☃"));
+    QDragEnterEvent enter(edit->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(edit->rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    QCOMPARE(edit->text(), QStringLiteral(u"x-y "));
+}
+
+void MainFormLayoutTest::enterOrSpacePressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const char* name : {"SaveButton", "RemoveButton", "CloseButton"}) {
+        const QString button = QString::fromLatin1(name);
+        QTest::newRow(qPrintable(button + " Return")) << button << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow(qPrintable(button + " keypad Enter"))
+            << button << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow(qPrintable(button + " Space")) << button << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    }
+}
+
+void MainFormLayoutTest::enterOrSpacePressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    QMap<QString, std::shared_ptr<QSignalSpy>> spies;
+    for (const char* name : {"SaveButton", "RemoveButton", "CloseButton"})
+        spies[QString::fromLatin1(name)] = std::make_shared<QSignalSpy>(
+            qobject_cast<QPushButton*>(window_->Control(name)), &QPushButton::clicked);
+    QWidget* focused = window_->Control(qPrintable(button));
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    // With no file selected, Save and Remove answer with a message; the
+    // message box is not what this test is about.
+    QObject closer;
+    QTimer::singleShot(0, &closer, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Ok);
+    });
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    for (auto it = spies.begin(); it != spies.end(); ++it)
+        QCOMPARE(it.value()->count(), it.key() == button ? 1 : 0);
+    QCOMPARE(window_->Form().isVisible(), button != "CloseButton");
+}
+
+void MainFormLayoutTest::listsShowTheRowWithTheKeyboardFocus_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("FileList, row not selected") << "FileList" << false;
+    QTest::newRow("FileList, row selected") << "FileList" << true;
+    QTest::newRow("FolderList, the current folder") << "FolderList" << true;
+    QTest::newRow("FileList of another folder, entered by Tab") << "FileList in sub" << false;
+}
+
+void MainFormLayoutTest::listsShowTheRowWithTheKeyboardFocus()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, selected);
+
+    WriteFile(dir_->path() + QStringLiteral("/a.mp3"), Audio());
+    WriteFile(dir_->path() + QStringLiteral("/b.mp3"), Audio());
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    WriteFile(dir_->path() + QStringLiteral("/sub/c.mp3"), Audio());
+    WriteFile(dir_->path() + QStringLiteral("/sub/d.mp3"), Audio());
+    window_.reset();
+    window_ = std::make_unique<WindowDriver>(dir_->path());
+    QListWidget* view = window_->List(list == "FolderList" ? "FolderList" : "FileList");
+    if (list == "FileList in sub") {
+        // A row of the first folder was current; the new rows are not.
+        window_->ClickFile(QStringLiteral("b.mp3"));
+        window_->DoubleClickFolder(QStringLiteral("sub"));
+        QCOMPARE(window_->Files(), (QStringList{"c.mp3", "d.mp3"}));
+        window_->Control("FolderList")->setFocus();
+        QTest::keyClick(window_->Control("FolderList"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QVERIFY(view->currentItem() != nullptr);
+        QVERIFY(view->selectedItems().isEmpty());
+    } else if (list == "FileList") {
+        view->setCurrentRow(1, selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+        QCOMPARE(view->item(1)->isSelected(), selected);
+    }
+    const QRect row = view->visualItemRect(view->currentItem());
+    QVERIFY(row.isValid());
+
+    window_->Control("CloseButton")->setFocus();
+    const QImage unfocused = view->viewport()->grab().toImage().copy(row);
+    view->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), view);
+    const QImage focused = view->viewport()->grab().toImage().copy(row);
+    QVERIFY2(StronglyDifferentPixels(focused, unfocused) >= row.width(),
+             "the focused row looks (nearly) as it does without the focus");
+    // The other rows look the same either way.
+    const int other = view->currentRow() == 0 ? 1 : 0;
+    const QRect otherRow = view->visualItemRect(view->item(other));
+    window_->Control("CloseButton")->setFocus();
+    const QImage otherBefore = view->viewport()->grab().toImage().copy(otherRow);
+    view->setFocus(Qt::TabFocusReason);
+    QCOMPARE(view->viewport()->grab().toImage().copy(otherRow), otherBefore);
 }
 
 QTEST_MAIN(MainFormLayoutTest)

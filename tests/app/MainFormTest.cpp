@@ -5,12 +5,19 @@
 #include "MessageBoxCatcher.h"
 #include "WindowDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,17 +25,87 @@
 
 namespace {
 
+QByteArray Text(const char* text)
+{
+    return QByteArray(1, '\0') + QByteArray(text);
+}
+
 const QString kKeep = QStringLiteral("<keep>");  // a box left as it is
 
 // A version-3 tag holding all seven fields, the way other programs write
-// them: track "3/12", genre "(17)Rock", comment with description "Desc".
+// them: track "3/12", genre "(17)Rock", the comment with an empty
+// description behind a machine comment with the description "iTunNORM".
 QByteArray FullTag()
 {
     return Tag(3, Frame("TIT2", QByteArray("\0Morning Song", 13)) + Frame("TPE1", QByteArray("\0The Lumbrels", 13)) +
                       Frame("TALB", QByteArray("\0First Light", 12)) + Frame("TRCK", QByteArray("\0" "3/12", 5)) +
                       Frame("TYER", QByteArray("\0" "2004", 5)) + Frame("TCON", QByteArray("\0(17)Rock", 9)) +
-                      Frame("COMM", QByteArray("\0engDesc\0Comment text", 21)));
+                      Frame("COMM", QByteArray("\0engiTunNORM\0 0000", 19)) +
+                      Frame("COMM", QByteArray("\0eng\0Comment text", 17)));
 }
+
+// UTF-16 with a byte-order mark, little-endian, as most desktop players
+// write version-3 tags.
+QByteArray Utf16(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+QByteArray Utf16Text(const QString& text)
+{
+    return QByteArray(1, '\1') + Utf16(text);
+}
+
+// A version-4 frame: its size in 7-bit groups.
+QByteArray FrameV4(const char* id, const QByteArray& data)
+{
+    const auto size = static_cast<unsigned>(data.size());
+    QByteArray frame(id);
+    for (const int shift : {21, 14, 7, 0})
+        frame += static_cast<char>((size >> shift) & 0x7F);
+    return frame + QByteArray(2, '\0') + data;
+}
+
+// The fields of each kind of file that other programs write, and what the
+// boxes show for them: v2.3 in UTF-16, v2.4 in UTF-8 with several values
+// and a recording time, v2.2.
+QByteArray Utf16Tag()
+{
+    const QByteArray comment = QByteArray("\1eng", 4) + Utf16(QString()) + QByteArray(2, '\0') + Utf16("Nice one");
+    return Tag(3, Frame("TIT2", Utf16Text(QStringLiteral(u"Café del Mar"))) + Frame("TPE1", Utf16Text("Energy 52")) +
+                      Frame("TALB", Utf16Text(QStringLiteral(u"Ibiza \u2014 Vol. 1"))) + Frame("TRCK", Utf16Text("3/12")) +
+                      Frame("TYER", Utf16Text("1993")) + Frame("TCON", Utf16Text("Rock")) + Frame("COMM", comment));
+}
+
+QByteArray Version4Tag()
+{
+    return Tag(4, FrameV4("TIT2", QByteArray("\3Gr\xC3\xBC\xC3\x9F Gott", 13)) + FrameV4("TPE1", QByteArray("\0A\0B", 4)) +
+                      FrameV4("TALB", Text("Album")) + FrameV4("TRCK", Text("7")) +
+                      FrameV4("TDRC", Text("2004-05-06")) + FrameV4("TCON", Text("17")) +
+                      FrameV4("COMM", QByteArray("\0eng\0Four", 9)));
+}
+
+QByteArray Version2Tag()
+{
+    const auto frame = [](const char* id, const QByteArray& data) {
+        const auto size = static_cast<unsigned>(data.size());
+        return QByteArray(id) + static_cast<char>(size >> 16) + static_cast<char>((size >> 8) & 0xFF) +
+               static_cast<char>(size & 0xFF) + data;
+    };
+    return Tag(2, frame("TT2", Text("Two")) + frame("TP1", Text("Artist")) + frame("TAL", Text("Album")) +
+                      frame("TRK", Text("2")) + frame("TYE", Text("1970")) + frame("TCO", Text("(8)")) +
+                      frame("COM", QByteArray("\0eng\0Old", 8)));
+}
+
+const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", "Ibiza ? Vol. 1", "3", "1993", "Rock",
+                                  "Nice one"};
+const QStringList kVersion4Fields = {QStringLiteral(u"Grüß Gott"), "A / B", "Album", "7", "2004", "Rock", "Four"};
+const QStringList kVersion2Fields = {"Two", "Artist", "Album", "2", "1970", "Jazz", "Old"};
 
 QString SizeText(qsizetype tagSize)
 {
@@ -41,9 +118,35 @@ QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(
     return QStringList{QStringLiteral("Yes"), QStringLiteral("2.3"), SizeText(tagSize)} + fields;
 }
 
-QByteArray Text(const char* text)
+
+// The seven fields as mutagen, an independent reader run as its own
+// program, reads the file, in Latin-1 with '?' for what does not fit; none
+// when it cannot run.
+std::optional<QStringList> MutagenFields(const QString& path)
 {
-    return QByteArray(1, '\0') + QByteArray(text);
+    static const char kScript[] = R"(
+import sys
+from mutagen.id3 import ID3
+tag = ID3(sys.argv[1])
+def text(key):
+    frame = tag.get(key)
+    return " / ".join(str(t) for t in frame.text) if frame else ""
+comments = [f for f in tag.getall("COMM") if f.desc == ""]
+genre = tag.get("TCON")
+fields = [text("TIT2"), text("TPE1"), text("TALB"), text("TRCK").split("/")[0], text("TDRC")[:4],
+          " / ".join(genre.genres) if genre else "", " / ".join(comments[-1].text) if comments else ""]
+for field in fields:
+    print(field.encode("latin-1", "replace").hex())
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return std::nullopt;
+    QStringList fields;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
+        if (fields.size() < 7)
+            fields << QString::fromLatin1(QByteArray::fromHex(line));
+    return fields;
 }
 
 void VerifyBoxes(const MessageBoxCatcher& catcher)
@@ -68,7 +171,10 @@ private slots:
     void fileDeletedAfterListing();
     void saveWritesBoxesAndShowsReadBack_data();
     void saveWritesBoxesAndShowsReadBack();
+    void saveWithoutAnEditKeepsAllSeven_data();
+    void saveWithoutAnEditKeepsAllSeven();
     void saveOnFileDeletedAfterListing();
+    void longPathWrapsInItsMessage();
     void noFileSelected();
     void removeTaggedFile();
     void removeUntaggedFile();
@@ -126,10 +232,17 @@ void MainFormTest::selectingFileShowsTag_data()
     QTest::newRow("lower-case marker") << QByteArray("id3\x03\0\0\0\0\0\0", 10) + Audio() << NoTagBoxes();
     QTest::newRow("version 3, seven fields")
         << full + Audio()
-        << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Desc"});
-    const QByteArray four = Tag(4, Frame("TIT2", Text("Not read")));
+        << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Comment text"});
+    const QByteArray utf16 = Utf16Tag();
+    QTest::newRow("version 3 in UTF-16") << utf16 + Audio() << TagBoxes(utf16.size(), kUtf16Fields);
+    const QByteArray four = Version4Tag();
     QTest::newRow("version 4") << four + Audio()
-                               << QStringList{"Yes", "2.4", SizeText(four.size()), "", "", "", "", "", "", ""};
+                               << QStringList{"Yes", "2.4", SizeText(four.size())} + kVersion4Fields;
+    const QByteArray two = Version2Tag();
+    QTest::newRow("version 2") << two + Audio() << QStringList{"Yes", "2.2", SizeText(two.size())} + kVersion2Fields;
+    const QByteArray described = Tag(3, Frame("COMM", QByteArray("\0engDesc\0Machine", 16)));
+    QTest::newRow("a comment with a description is not shown")
+        << described + Audio() << TagBoxes(described.size());
     QTest::newRow("size beyond the end of the file")
         << QByteArray("ID3\x03\0\0\0\0\x10\0", 10) + Frame("TIT2", Text("Lost")) + Audio() << TagBoxes(0);
     QTest::newRow("header alone") << Tag(3, {}) + Audio() << TagBoxes(10);
@@ -227,14 +340,23 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
         << Audio() << QStringList{"  Song  ", "", "", "", "", "", ""} << Tag(3, Frame("TIT2", Text("  Song")))
         << QStringList{"Song", "", "", "", "", "", ""};
     QTest::newRow("all boxes empty") << Audio() << none << Tag(3, {}) << none;
-    QTest::newRow("old tag replaced, version 4") << Tag(4, Frame("TIT2", Text("Old"))) + Audio() << none
-                                                 << Tag(3, {}) << none;
+    QTest::newRow("old tag replaced, version 4, boxes emptied")
+        << Tag(4, FrameV4("TIT2", Text("Old"))) + Audio() << none << Tag(3, {}) << none;
+    // 250 typed characters, the most a box takes, come back whole.
+    const QString longest(250, QLatin1Char('w'));
+    QTest::newRow("250 characters in every box")
+        << Audio() << QStringList{longest, longest, longest, "", longest, longest, longest}
+        << Tag(3, Frame("TIT2", Text(qPrintable(longest))) + Frame("TPE1", Text(qPrintable(longest))) +
+                      Frame("TALB", Text(qPrintable(longest))) + Frame("TYER", Text(qPrintable(longest))) +
+                      Frame("TCON", Text(qPrintable(longest))) +
+                      Frame("COMM", QByteArray("\0eng\0", 5) + longest.toLatin1()))
+        << QStringList{longest, longest, longest, "", longest, longest, longest};
     QTest::newRow("what the boxes show, not the old frames")
         << FullTag() + Audio() << QStringList(7, kKeep)
         << Tag(3, Frame("TIT2", Text("Morning Song")) + Frame("TPE1", Text("The Lumbrels")) +
                       Frame("TALB", Text("First Light")) + Frame("TRCK", Text("3")) + Frame("TYER", Text("2004")) +
-                      Frame("TCON", Text("Rock")) + Frame("COMM", QByteArray("\0eng\0Desc", 9)))
-        << QStringList{"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Desc"};
+                      Frame("TCON", Text("Rock")) + Frame("COMM", QByteArray("\0eng\0Comment text", 17)))
+        << QStringList{"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Comment text"};
     QTest::newRow("Latin-1 characters") << Audio() << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""}
                                         << Tag(3, Frame("TIT2", Text("Caf\xE9")))
                                         << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""};
@@ -274,6 +396,82 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack()
     QCOMPARE(ReadFile(PathOf("song.mp3")), tag + Audio());
     QCOMPARE(window.Boxes(), TagBoxes(tag.size(), fields));
     QVERIFY(!QFile::exists(PathOf("song.mp3~")));
+}
+
+void MainFormTest::saveWithoutAnEditKeepsAllSeven_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("version 3 in UTF-16") << Utf16Tag() << kUtf16Fields;
+    QTest::newRow("version 4") << Version4Tag() << kVersion4Fields;
+    QTest::newRow("version 2") << Version2Tag() << kVersion2Fields;
+    QTest::newRow("version 3 with a machine comment") << FullTag()
+                                                      << QStringList{"Morning Song", "The Lumbrels", "First Light", "3",
+                                                                     "2004", "Rock", "Comment text"};
+}
+
+// What the boxes show is what Save writes: another reader finds the same
+// seven fields in the file afterwards.
+void MainFormTest::saveWithoutAnEditKeepsAllSeven()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QStringList, fields);
+
+    WriteFile(PathOf("song.mp3"), tag + Audio());
+    WindowDriver window(dir_->path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    QCOMPARE(window.Boxes().mid(3), fields);
+    window.ClickButton("SaveButton");
+    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(window.Boxes().mid(1, 1), QStringList{"2.3"});
+    QCOMPARE(window.Boxes().mid(3), fields);
+    QVERIFY(ReadFile(PathOf("song.mp3")).endsWith(Audio()));
+
+    const std::optional<QStringList> theirs = MutagenFields(PathOf("song.mp3"));
+    if (!theirs)
+        QSKIP("mutagen (python3-mutagen) cannot run; our own reader read the file back");
+    QCOMPARE(*theirs, fields);
+}
+
+void MainFormTest::longPathWrapsInItsMessage()
+{
+    // A path of about 1,200 characters, far wider than any screen.
+    QString folder = dir_->path();
+    for (int level = 0; level < 5; ++level) {
+        folder += QStringLiteral("/") + QString(230, QLatin1Char(static_cast<char>('a' + level)));
+        QVERIFY(QDir().mkdir(folder));
+    }
+    WriteFile(folder + QStringLiteral("/short.mp3"), QByteArray("ID3", 3));
+    WindowDriver window(folder);
+
+    QRect box, label, screen;
+    int lineHeight = 0;
+    QObject watcher;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &watcher, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr || !shown->isVisible())
+            return;
+        const auto* text = shown->findChild<QWidget*>(QStringLiteral("MessageText"));
+        QVERIFY(text != nullptr && text->isVisible());
+        box = shown->geometry();
+        label = QRect(text->mapTo(shown, QPoint(0, 0)), text->size());
+        label.translate(shown->geometry().topLeft());
+        screen = shown->screen()->availableGeometry();
+        lineHeight = text->fontMetrics().lineSpacing();
+        QVERIFY(text->heightForWidth(text->width()) <= text->height());  // every line in the label
+        shown->done(QMessageBox::Ok);
+    });
+    poll.start(10);
+    window.ClickFile("short.mp3");
+    poll.stop();
+
+    QVERIFY(lineHeight > 0);
+    // On a screen as narrow as this one the box is as wide as the screen.
+    QVERIFY2(box.width() <= screen.width(), "the message box is wider than the screen");
+    QVERIFY2(box.contains(label), "the text runs off the message box");
+    QVERIFY2(label.height() >= 3 * lineHeight, "the long path is not wrapped");
 }
 
 void MainFormTest::saveOnFileDeletedAfterListing()

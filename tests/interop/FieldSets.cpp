@@ -58,8 +58,8 @@ const std::vector<FieldSet>& FieldSets()
               Bytes({0xC1}) + "g" + Bytes({0xE6}) + "tis byrjun", 3, "1999", "M" + Bytes({0xFA}) + "sica",
               "Caf" + Bytes({0xE9}) + " " + Bytes({0xAB}) + "cr" + Bytes({0xE8}) + "me" + Bytes({0xBB}) + " " +
                   Bytes({0xBD, 0xA0, 0xFF})}),
-        Make("a 249-character title", {Counted(249), "Artist", "", 0, "", "", ""}),
-        Make("a comment of 245 characters", {"Commented", "", "", 0, "", "", Counted(245)}),
+        Make("a 250-character title", {Counted(250), "Artist", "", 0, "", "", ""}),
+        Make("a comment of 1,000 characters", {"Commented", "", "", 0, "", "", Counted(1000)}),
         Make("track 1", {"First", "", "", 1, "", "", ""}),
         Make("track 255", {"Last", "", "", 255, "", "", ""}),
         Make("only one field set", {"", "", "", 0, "2024", "", ""}),

@@ -1,119 +1,122 @@
-// Tags written by the independent writers, on audio made at run time, read
-// by ReadTag as the reading rules say: the walk ends at their padding, a
-// version-4 tag gives its version and size and no field, a genre reference
-// in front of a name is dropped, "3/12" is track 3, and a comment keeps its
-// description in front of a zero byte. RemoveTag then strips their tag and
-// leaves exactly what followed it.
+// Files tagged as real files are, read by ReadTag: each of the seven fields
+// is what mutagen, run as its own program, reads in the same file, turned
+// into Latin-1 as our reading rules say ('?' for a character beyond it,
+// values joined by " / ", the comment with an empty description, genre
+// references as names), except where a row of RealWorldFiles says why our
+// rules differ. A Save without an edit then keeps all seven, as mutagen
+// reads them back, and RemoveTag strips the tag and leaves exactly what
+// followed it.
 #include "PeerTest.h"
 
 #include "tag/ID3v2.h"
-#include "PeerWriters.h"
+#include "PeerText.h"
+#include "Programs.h"
+#include "RealWorldFiles.h"
 
 #include "TagFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace interop {
 
 namespace {
 
-using fixtures::Bytes;
 using fixtures::ReadFile;
 using fixtures::TempFolder;
 using fixtures::WriteFile;
-using namespace std::string_literals;
 
-struct Fields {
-    int version = 0;
-    std::string title, artist, album;
-    int track = 0;
-    std::string year, genre, comment;
-};
+using Fields = std::map<std::string, std::string>;
 
-struct TheirTag {
-    std::string name;
-    std::string (*missing)();
-    PeerWriter writer;
-    TheirFields input;
-    Fields want;
-};
+const std::string kScripts = LUMBREL_INTEROP_SCRIPTS;
 
-void PrintTo(const TheirTag& c, std::ostream* out)
+Fields Ours(const TID3v2& tag)
 {
-    *out << c.name;
+    Fields fields;
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        fields[FieldNames()[field.slot]] = tag.Text(field.slot);
+    return fields;
 }
 
-const TheirFields kLatin1Input = {"Caf" + Bytes({0xE9}) + " au lait " + Bytes({0xBD}),
-                                  "Artist",
-                                  "Album",
-                                  "3/12",
-                                  "1999",
-                                  "(17)Rock",
-                                  "Desc",
-                                  "Nice " + Bytes({0xE9})};
-const Fields kLatin1Want = {3, kLatin1Input.title, "Artist", "Album", 3, "1999", "Rock", "Desc\0Nice "s + Bytes({0xE9})};
-
-// ffmpeg writes a text that is not plain ASCII in UTF-16, which ReadTag
-// passes on byte for byte, so it gets ASCII texts.
-const TheirFields kAsciiInput = {"Cafe au lait", "Artist", "Album", "3/12", "1999", "(17)Rock", "", "Nice"};
-// Its comment goes into a "TXXX" frame, which no reader takes for "COMM".
-const Fields kAsciiWant = {3, "Cafe au lait", "Artist", "Album", 3, "1999", "Rock", ""};
-
-const Fields kVersion4 = {4};
-
-std::vector<TheirTag> Cases()
+// None when mutagen failed or found no tag.
+std::optional<Fields> Mutagens(const std::string& path)
 {
-    std::vector<TheirTag> cases;
-    for (const PeerWriter& writer : PeerWriters()) {
-        const Fields& version3 = writer.writesLatin1 ? kLatin1Want : kAsciiWant;
-        cases.push_back({writer.name, writer.missing, writer, writer.writesLatin1 ? kLatin1Input : kAsciiInput,
-                         writer.version == 3 ? version3 : kVersion4});
-    }
-    return cases;
+    const RunResult run = Run({kPython, kScripts + "/read_fields_with_mutagen.py", path});
+    const std::vector<std::string> lines = Split(run.out, '\n');
+    if (run.exitCode != 0 || lines.size() < FieldNames().size())
+        return std::nullopt;
+    Fields fields;
+    for (std::size_t i = 0; i < FieldNames().size(); ++i)
+        fields[FieldNames()[i]] = FromHex(lines[i]);
+    return fields;
 }
 
-using TheirsToOurs = PeerTest<TheirTag>;
-
-TEST_P(TheirsToOurs, ReadTagReadsTheirTagAndRemoveTagStripsIt)
+// What our reading should give: mutagen's fields, but where our rules
+// differ.
+Fields Expected(const RealWorldFile& file, Fields theirs)
 {
-    const TheirTag& c = GetParam();
+    for (const Difference& difference : file.differences)
+        theirs[difference.field] = difference.ours;
+    return theirs;
+}
+
+using TheirsToOurs = PeerTest<RealWorldFile>;
+
+TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
+{
+    const RealWorldFile& file = GetParam();
     TempFolder folder;
     const auto path = folder.Path("song.mp3");
     WriteFile(path, Audio());
-    ASSERT_TRUE(c.writer.write(path, c.input)) << c.name << " could not tag the file";
+    ASSERT_TRUE(file.make(path)) << file.name << " could not tag the file";
     const std::string tagged = ReadFile(path);
 
+    const std::optional<Fields> theirs = Mutagens(path);
+    ASSERT_TRUE(theirs) << "mutagen found no tag";
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadTag(path));
     EXPECT_TRUE(tag.Exists());
-    EXPECT_EQ(tag.Version(), c.want.version);
-    EXPECT_EQ(tag.Title(), c.want.title);
-    EXPECT_EQ(tag.Artist(), c.want.artist);
-    EXPECT_EQ(tag.Album(), c.want.album);
-    EXPECT_EQ(tag.Track(), c.want.track);
-    EXPECT_EQ(tag.Year(), c.want.year);
-    EXPECT_EQ(tag.Genre(), c.want.genre);
-    EXPECT_EQ(tag.Comment(), c.want.comment);
+    EXPECT_EQ(Ours(tag), Expected(file, *theirs));
+    for (const Difference& difference : file.differences)
+        EXPECT_NE((*theirs).at(difference.field), difference.ours)
+            << "mutagen now agrees on the " << difference.field << "; the row's reason is out of date: "
+            << difference.why;
+    // Not all of them empty: the row tests something.
+    EXPECT_FALSE(tag.Title().empty());
 
     // The size read is where the audio begins: exactly the audio we gave,
     // or, behind ffmpeg's tag, an MPEG frame sync.
     const auto size = static_cast<std::size_t>(tag.Size());
     ASSERT_GT(size, 10u);
     ASSERT_LT(size + 2, tagged.size());
-    if (c.writer.keepsAudio) {
+    if (file.keepsAudio) {
         EXPECT_TRUE(tagged.substr(size) == Audio()) << "the audio does not begin at byte " << size;
     } else {
         EXPECT_EQ(static_cast<unsigned char>(tagged[size]), 0xFF);
         EXPECT_EQ(static_cast<unsigned char>(tagged[size + 1]) & 0xE0, 0xE0);
     }
 
+    // Save without an edit: our version-3 tag of what was read.
+    const Fields read = Ours(tag);
+    ASSERT_TRUE(tag.WriteTag(path));
+    TID3v2 back;
+    ASSERT_TRUE(back.ReadTag(path));
+    EXPECT_EQ(back.Version(), 3);
+    EXPECT_EQ(Ours(back), read);
+    const std::optional<Fields> theirsAfter = Mutagens(path);
+    ASSERT_TRUE(theirsAfter);
+    EXPECT_EQ(Expected(file, *theirsAfter), read);
+    EXPECT_TRUE(ReadFile(path).substr(static_cast<std::size_t>(back.Size())) == tagged.substr(size));
+
+    WriteFile(path, tagged);
     ASSERT_TRUE(tag.RemoveTag(path));
     EXPECT_TRUE(ReadFile(path) == tagged.substr(size));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, TheirsToOurs, testing::ValuesIn(Cases()), PeerName());
+INSTANTIATE_TEST_SUITE_P(RealWorld, TheirsToOurs, testing::ValuesIn(RealWorldFiles()), PeerName());
 
 }  // namespace
 

@@ -1,20 +1,21 @@
-"""Tags a file with mutagen: write_with_mutagen.py FILE VERSION ID HEX...
+"""Tags a file with mutagen: write_with_mutagen.py FILE VERSION ENCODING JSON
 
-Each ID is a frame id and HEX the hex digits of its Latin-1 text; for COMM
-the text is the description, a zero byte and the comment. Every frame is
-written in the Latin-1 encoding (0); mutagen adds its usual padding.
+JSON maps frame ids to lists of texts (several values of one frame), and
+"COMM" to a list of [description, text] pairs, one comment frame each. Every
+frame is written in the given encoding (0 Latin-1, 1 UTF-16, 2 UTF-16BE,
+3 UTF-8); mutagen adds its usual padding.
 """
+import json
 import sys
 
 from mutagen import id3
 
-path, version, pairs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+path, version, encoding, fields = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), json.loads(sys.argv[4])
 tag = id3.ID3()
-for frame_id, hex_text in zip(pairs[0::2], pairs[1::2]):
-    text = bytes.fromhex(hex_text).decode("latin-1")
+for frame_id, values in fields.items():
     if frame_id == "COMM":
-        desc, _, comment = text.partition("\0")
-        tag.add(id3.COMM(encoding=id3.Encoding.LATIN1, lang="eng", desc=desc, text=comment))
+        for desc, text in values:
+            tag.add(id3.COMM(encoding=encoding, lang="eng", desc=desc, text=text))
     else:
-        tag.add(getattr(id3, frame_id)(encoding=id3.Encoding.LATIN1, text=text))
+        tag.add(getattr(id3, frame_id)(encoding=encoding, text=values))
 tag.save(path, v2_version=version)

@@ -43,6 +43,97 @@ std::string Tag(const std::string& frames, std::size_t padding)
     return HeaderFor(frames.size() + padding) + frames + std::string(padding, '\0');
 }
 
+std::string TagOf(int version, const std::string& body, int flags)
+{
+    return "ID3" + Bytes({version, 0, flags}) + SyncSafe(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string SyncSafe(std::uint32_t value)
+{
+    return Bytes({static_cast<int>((value >> 21) & 0x7F), static_cast<int>((value >> 14) & 0x7F),
+                  static_cast<int>((value >> 7) & 0x7F), static_cast<int>(value & 0x7F)});
+}
+
+std::string FrameV22(const std::string& id, const std::string& data)
+{
+    const auto size = data.size();
+    return id + Bytes({static_cast<int>((size >> 16) & 0xFF), static_cast<int>((size >> 8) & 0xFF),
+                       static_cast<int>(size & 0xFF)}) +
+           data;
+}
+
+std::string FrameV24(const std::string& id, const std::string& data, int statusFlags, int formatFlags)
+{
+    return id + SyncSafe(static_cast<std::uint32_t>(data.size())) + Bytes({statusFlags, formatFlags}) + data;
+}
+
+namespace {
+
+std::string Utf16(std::u16string_view text, bool bigEndian, bool mark)
+{
+    std::string bytes;
+    const auto put = [&](char16_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+    if (mark)
+        put(0xFEFF);
+    for (const char16_t unit : text)
+        put(unit);
+    return bytes;
+}
+
+}  // namespace
+
+std::string Utf16LE(std::u16string_view text, bool mark)
+{
+    return Utf16(text, false, mark);
+}
+
+std::string Utf16BE(std::u16string_view text, bool mark)
+{
+    return Utf16(text, true, mark);
+}
+
+std::string Utf8(std::u16string_view text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::string Unsynchronise(const std::string& bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        out += c;
+        if (c == '\xFF')
+            out += '\0';
+    }
+    return out;
+}
+
 std::string Audio(std::size_t size)
 {
     std::string bytes(size, '\0');

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace fixtures {
 
@@ -32,6 +33,29 @@ std::string TextFrame(const std::string& id, const std::string& text);
 
 // A version-3 tag holding the given frames, with padding zero bytes after them.
 std::string Tag(const std::string& frames, std::size_t padding = 0);
+
+// A tag of any version whose header has the given flags and announces the
+// body's size; the body is the frames and whatever else goes between the
+// header and the end (an extended header, padding).
+std::string TagOf(int version, const std::string& body, int flags = 0);
+
+// A value in four 7-bit groups, most significant first.
+std::string SyncSafe(std::uint32_t value);
+
+// A version-2 frame: a three-character id, a three-byte big-endian size.
+std::string FrameV22(const std::string& id, const std::string& data);
+
+// A version-4 frame: its size in 7-bit groups, then the two flag bytes.
+std::string FrameV24(const std::string& id, const std::string& data, int statusFlags = 0, int formatFlags = 0);
+
+// Texts in the encodings of frames: UTF-16 in either byte order, with or
+// without the byte-order mark FF FE / FE FF, and UTF-8.
+std::string Utf16LE(std::u16string_view text, bool mark = true);
+std::string Utf16BE(std::u16string_view text, bool mark = false);
+std::string Utf8(std::u16string_view text);
+
+// The bytes unsynchronised: a zero byte put behind every FF.
+std::string Unsynchronise(const std::string& bytes);
 
 // Bytes that stand for audio: not a tag, and different at every offset.
 std::string Audio(std::size_t size);

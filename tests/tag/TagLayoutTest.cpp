@@ -105,6 +105,35 @@ TEST(TotalTagSize, CountsTheHeaderAndComparesWithTheFile)
         EXPECT_EQ(TotalTagSize(InfoWithSize(c.sizeBytes, c.fileSize)), c.total) << c.fileSize;
 }
 
+// A version-4 footer (flag 0x10) follows the frames and belongs to the tag;
+// other versions have none, whatever the flag says.
+TEST(TotalTagSize, CountsAVersion4Footer)
+{
+    struct Case {
+        int version;
+        int flags;
+        std::int64_t fileSize;
+        std::int32_t total;
+        std::int64_t framesEnd;
+    };
+    const Case cases[] = {
+        {4, 0x10, 1000, 277, 267},
+        {4, 0x10, 277, 277, 267},
+        {4, 0x10, 276, 0, 267},  // the footer is not in the file
+        {4, 0x00, 1000, 267, 267},
+        {4, 0xEF, 1000, 267, 267},
+        {3, 0x10, 1000, 267, 267},
+        {2, 0x10, 1000, 267, 267},
+    };
+    for (const auto& c : cases) {
+        TagInfo info = InfoWithSize({0, 0, 2, 1}, c.fileSize);
+        info.Version = static_cast<std::uint8_t>(c.version);
+        info.Flags = static_cast<std::uint8_t>(c.flags);
+        EXPECT_EQ(TotalTagSize(info), c.total) << c.version << " " << c.flags << " " << c.fileSize;
+        EXPECT_EQ(ID3v2::FramesEnd(info), c.framesEnd);
+    }
+}
+
 TEST(FillHeader, SetsAVersion3HeaderSizedForTheTexts)
 {
     TagInfo info;

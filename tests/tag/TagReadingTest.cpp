@@ -1,5 +1,6 @@
 #include "tag/ID3v2.h"
 #include "tag/TagReading.h"
+#include "tag/TextDecoding.h"
 
 #include "TagFixtures.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace fixtures;
 using namespace std::string_literals;
@@ -56,6 +58,30 @@ struct ReadCase {
     Fields want;
 };
 
+// Writes each case's bytes to a file and reads it into an object that held
+// another file's fields before.
+void ExpectReadCases(const std::vector<ReadCase>& cases)
+{
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, c.bytes);
+        TID3v2 tag;
+        tag.SetTitle("left over");
+        tag.SetTrack(9);
+        EXPECT_TRUE(tag.ReadTag(path)) << c.name;
+        ExpectFields(tag, c.want, c.name);
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.name << ": reading changed the file";
+    }
+}
+
+Fields Versioned(int version, std::int32_t size, const std::string& title)
+{
+    Fields f = Titled(size, title);
+    f.version = version;
+    return f;
+}
+
 TEST(ReadTag, ReadsTheFileAsTheFormatSays)
 {
     const std::string audio = Audio(100);
@@ -65,22 +91,15 @@ TEST(ReadTag, ReadsTheFileAsTheFormatSays)
                             Frame("COMM", "\0eng\0Nice"s);
     Fields allFields{true, 3, static_cast<std::int32_t>(10 + all.size()),
                      "Title", "Artist", "Album", 3, "1999", "Rock", "Nice"};
-    const std::string title249(249, 't');
-    const std::string title250 = std::string(249, 'u') + "v";
 
-    const ReadCase cases[] = {
+    ExpectReadCases({
         {"no marker", audio, {}},
         {"marker in lower case", "id3" + Bytes({3, 0, 0, 0, 0, 0, 0}) + audio, {}},
         {"all seven frames", Tag(all) + audio, allFields},
-        {"version 4 is not read", Header(4, {0, 0, 0, 14}) + kTitleABC + audio, {true, 4, 24}},
-        {"version 2 is not read", Header(2, {0, 0, 0, 14}) + kTitleABC + audio, {true, 2, 24}},
+        {"version 5 is not read", Header(5, {0, 0, 0, 14}) + kTitleABC + audio, {true, 5, 24}},
         {"size beyond the file", Header(3, {0, 0, 1, 0}) + kTitleABC, {true, 3, 0}},
         {"header alone", Header(3, {0, 0, 0, 0}), {true, 3, 10}},
         {"padding ends the walk", Tag(kTitleABC, 40) + audio, Titled(64, "ABC")},
-        {"frames are sought at offset 10 whatever the flags say",
-         Header(3, {0, 0, 0, 14}, 0x40) + kTitleABC + audio, Titled(24, "ABC")},
-        {"an extended header ends the walk",
-         Header(3, {0, 0, 0, 24}, 0x40) + Bytes({0, 0, 0, 6, 0, 0, 0, 0, 0, 0}) + kTitleABC, {true, 3, 34}},
         {"a lower-case id ends the walk",
          Tag(TextFrame("tIT2", "x") + kTitleABC) + audio, {true, 3, 36}},
         {"an unknown id is passed over",
@@ -88,50 +107,296 @@ TEST(ReadTag, ReadsTheFileAsTheFormatSays)
          Titled(10 + 1010 + 12 + 14, "ABC")},
         {"a later frame replaces an earlier one",
          Tag(TextFrame("TIT2", "First") + TextFrame("TIT2", "Second")), Titled(10 + 16 + 17, "Second")},
-        {"249 characters fit", Tag(TextFrame("TIT2", title249)), Titled(10 + 260, title249)},
-        {"250 characters lose the last", Tag(TextFrame("TIT2", title250)), Titled(10 + 261, title250.substr(0, 249))},
+        {"an empty frame is passed over",
+         Tag(TextFrame("TIT2", "First") + Frame("TIT2", "")), Titled(10 + 16 + 10, "First")},
         {"blanks around a text go, inner ones stay",
          Tag(TextFrame("TIT2", "  A  B\t\r\n")), Titled(10 + 20, "A  B")},
-        {"a two-byte encoding is not converted",
-         Tag(Frame("TIT2", Bytes({1, 0xFF, 0xFE, 'A', 0}))), Titled(25, Bytes({0xFF, 0xFE, 'A'}))},
-        {"a frame with a top bit in its size is read, and ends the walk",
+        {"a frame with a top bit in its size is cut at the tag's end, and ends the walk",
          Tag(FrameWithSize("TIT2", 0x80000000u, "\0Big"s + std::string(300, ' ')) + TextFrame("TALB", "Lost")),
-         Titled(10 + 10 + 304 + 15, "Big")},
-        {"a frame whose first bytes are missing is not stored",
-         Header(3, {0, 0, 0, 50}) + kTitleABC + FrameWithSize("TPE1", 100, "\0Cut"s) + std::string(22, ' '),
-         Titled(60, "ABC")},
-        {"a frame running past the end whose first 250 bytes are there is stored",
-         Header(3, {0, 0, 0, 20}) + FrameWithSize("TIT2", 5000, "\0Long"s + std::string(245, 'x')),
-         Titled(30, "Long" + std::string(245, 'x'))},
-        {"a frame header cut by the end of the file ends the walk",
+         Titled(10 + 10 + 304 + 15, "Big" + std::string(300, ' ') + TextFrame("TALB", "Lost"))},
+        {"a frame running past the tag's end is read up to it, never into the audio",
+         Header(3, {0, 0, 0, 20}) + FrameWithSize("TIT2", 5000, "\0Long"s + "\xFF\xFB" + std::string(300, 'x')),
+         Titled(30, "Long\xFF\xFB" + std::string(3, 'x'))},
+        {"a frame header cut by the tag's end ends the walk",
          Tag(kTitleABC + "TPE1"),
          Titled(28, "ABC")},
+        {"an unknown encoding leaves the frame aside",
+         Tag(kTitleABC + Frame("TIT2", "\x04Odd"s)), Titled(10 + 14 + 14, "ABC")},
+    });
+}
+
+// How each version lays out its frames, and the header flags that change
+// where they are.
+TEST(ReadTag, ReadsEveryVersionsLayout)
+{
+    const std::string audio = Audio(100);
+    const std::string v22 = FrameV22("TT2", "\0Title"s) + FrameV22("TP1", "\0Artist"s) + FrameV22("TAL", "\0Album"s) +
+                            FrameV22("TRK", "\0" "3/12"s) + FrameV22("TYE", "\0" "1999"s) +
+                            FrameV22("TCO", "\0(17)"s) + FrameV22("COM", "\0eng\0Nice"s);
+    const std::string v24 = FrameV24("TIT2", "\0Title"s) + FrameV24("TPE1", "\0Artist"s) +
+                            FrameV24("TALB", "\0Album"s) + FrameV24("TRCK", "\0" "3/12"s) +
+                            FrameV24("TDRC", "\0" "1999-05-06"s) + FrameV24("TCON", "\0" "17"s) +
+                            FrameV24("COMM", "\0eng\0Nice"s);
+    const auto all = [](int version, std::size_t size) {
+        return Fields{true, version, static_cast<std::int32_t>(size), "Title", "Artist", "Album", 3, "1999", "Rock",
+                      "Nice"};
     };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        WriteFile(path, c.bytes);
-        TID3v2 tag;
-        tag.SetTitle("left over");
-        EXPECT_TRUE(tag.ReadTag(path)) << c.name;
-        ExpectFields(tag, c.want, c.name);
+    const std::string long200 = "\0"s + std::string(199, 'L');  // a size of 200: C8 has its top bit
+    const std::string long300 = "\0"s + std::string(299, 'M');  // 300: 00 00 01 2C read as groups is 172
+    const std::string picture(3000, '\0');
+    // An extended header of version 3: its size (6) counts what follows it.
+    const std::string extended3 = Bytes({0, 0, 0, 6, 0, 0, 0, 0, 0, 0});
+    // Of version 4: its size, in 7-bit groups, counts all of it.
+    const std::string extended4 = SyncSafe(6) + Bytes({1, 0});
+
+    ExpectReadCases({
+        {"version 2", TagOf(2, v22) + audio, all(2, 10 + v22.size())},
+        {"version 2 ids are not read in version 3", Tag(FrameV22("TT2", "\0Title"s) + "\0\0\0\0"s), {true, 3, 26}},
+        {"version-3 ids are not read in version 2", TagOf(2, kTitleABC), {true, 2, 24}},
+        {"version 2 with its compression flag is not read", TagOf(2, v22, 0x40) + audio,
+         {true, 2, static_cast<std::int32_t>(10 + v22.size())}},
+        {"version 4", TagOf(4, v24) + audio, all(4, 10 + v24.size())},
+        {"version 4 sizes in 7-bit groups",
+         TagOf(4, FrameV24("TPE1", long300) + FrameV24("TIT2", "\0After"s)),
+         {true, 4, 10 + 310 + 16, "After", long300.substr(1)}},
+        {"version 4 with plain sizes where the groups land nowhere",
+         TagOf(4, Frame("TPE1", long300) + Frame("TIT2", "\0After"s)),
+         {true, 4, 10 + 310 + 16, "After", long300.substr(1)}},
+        {"version 4 with a plain size that no 7-bit reading fits",
+         TagOf(4, Frame("TPE1", long200) + Frame("TIT2", "\0After"s)),
+         {true, 4, 10 + 210 + 16, "After", long200.substr(1)}},
+        {"version 4 plain sizes behind a picture",
+         TagOf(4, Frame("APIC", picture) + Frame("TIT2", "\0After"s)), Versioned(4, 10 + 3010 + 16, "After")},
+        {"version 3 extended header skipped by its size",
+         TagOf(3, extended3 + kTitleABC, 0x40) + audio, Titled(10 + 10 + 14, "ABC")},
+        {"version 4 extended header skipped by its size",
+         TagOf(4, extended4 + FrameV24("TIT2", "\0ABC"s), 0x40) + audio, Versioned(4, 10 + 6 + 14, "ABC")},
+        {"version 4 footer counts in the size",
+         TagOf(4, FrameV24("TIT2", "\0ABC"s), 0x10) + "3DI" + Bytes({4, 0, 0x10}) + SyncSafe(14) + audio,
+         Versioned(4, 10 + 14 + 10, "ABC")},
+        {"version 3 has no footer: the flag changes nothing",
+         TagOf(3, kTitleABC, 0x10) + audio, Titled(24, "ABC")},
+        {"version 4 footer beyond the file", TagOf(4, FrameV24("TIT2", "\0ABC"s), 0x10) + "3DI", {true, 4, 0}},
+        {"version 3 unsynchronised as a whole, sizes counted after resynchronising",
+         TagOf(3, Unsynchronise(Frame("TIT2", "\0\xFF\xFE\xFF"s) + Frame("TPE1", "\0\xFF"s)), 0x80) + audio,
+         {true, 3, 10 + 14 + 3 + 12, "\xFF\xFE\xFF", "\xFF"}},
+        {"version 3 unsynchronised, with an extended header inside",
+         TagOf(3, Unsynchronise(extended3 + Frame("TIT2", "\0\xFF" "A"s)), 0xC0) + audio,
+         Titled(10 + 10 + 13 + 1, "\xFF" "A")},
+        {"version 2 unsynchronised", TagOf(2, Unsynchronise(FrameV22("TT2", "\0\xFF\xFF"s)), 0x80) + audio,
+         Versioned(2, 10 + 9 + 2, "\xFF\xFF")},
+        {"version 4 unsynchronised in the tag flags",
+         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s)), 0x80) + audio, Versioned(4, 10 + 10 + 4, "\xFFZ")},
+        {"version 4 unsynchronised in the frame flags",
+         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s), 0, 0x02)), Versioned(4, 10 + 10 + 4, "\xFFZ")},
+        {"version 4 group byte and data length skipped",
+         TagOf(4, FrameV24("TIT2", "\x07"s + SyncSafe(4) + "\0ABC"s, 0, 0x41)), Versioned(4, 10 + 10 + 9, "ABC")},
+        {"version 4 data length alone",
+         TagOf(4, FrameV24("TIT2", SyncSafe(4) + "\0ABC"s, 0, 0x01)), Versioned(4, 10 + 10 + 8, "ABC")},
+        {"version 4 compressed frame left aside",
+         TagOf(4, FrameV24("TIT2", "\0ABC"s) + FrameV24("TIT2", SyncSafe(4) + "x\x9c"s, 0, 0x09)),
+         Versioned(4, 10 + 14 + 16, "ABC")},
+        {"version 4 encrypted frame left aside",
+         TagOf(4, FrameV24("TIT2", "\0ABC"s) + FrameV24("TIT2", "\x80\0Secret"s, 0, 0x04)),
+         Versioned(4, 10 + 14 + 18, "ABC")},
+        {"version 4 status flags change nothing",
+         TagOf(4, FrameV24("TIT2", "\0ABC"s, 0x60)), Versioned(4, 24, "ABC")},
+        {"version 3 compressed frame left aside",
+         Tag(kTitleABC + Frame("TIT2", "\0\0\0\x04x\x9c"s).replace(9, 1, "\x80")), Titled(10 + 14 + 16, "ABC")},
+        {"version 3 encrypted frame left aside",
+         Tag(kTitleABC + Frame("TIT2", "\x80\0Secret"s).replace(9, 1, "\x40")), Titled(10 + 14 + 18, "ABC")},
+        {"version 3 group byte skipped", Tag(Frame("TIT2", "\x07\0ABC"s).replace(9, 1, "\x20")), Titled(25, "ABC")},
+    });
+}
+
+// The year: "TYER" where there is one, else "TDRC" as its year when it
+// begins with four digits.
+TEST(ReadTag, TakesTheYearFromTyerOrTdrc)
+{
+    const auto year = [](int version, std::size_t size, const std::string& text) {
+        Fields f{true, version, static_cast<std::int32_t>(size)};
+        f.year = text;
+        return f;
+    };
+    const std::string tyer = TextFrame("TYER", "1999");                                  // 15
+    const std::string tdrc = TextFrame("TDRC", "2004-05-06T10:00");                      // 27
+    const std::string tdrc4 = FrameV24("TDRC", "\0" "2004-05-06"s);                       // 21
+    ExpectReadCases({
+        {"TYER alone", Tag(tyer), year(3, 25, "1999")},
+        {"TDRC in a version-3 tag", Tag(tdrc), year(3, 37, "2004")},
+        {"TYER wins over a TDRC before it", Tag(tdrc + tyer), year(3, 52, "1999")},
+        {"TYER wins over a TDRC after it", Tag(tyer + tdrc), year(3, 52, "1999")},
+        {"TDRC in version 4", TagOf(4, tdrc4), year(4, 31, "2004")},
+        {"TDRC that is no date stays as it is", TagOf(4, FrameV24("TDRC", "\0 about 1970 "s)),
+         year(4, 10 + 10 + 13, "about 1970")},
+        {"TDRC of three digits", TagOf(4, FrameV24("TDRC", "\0" "197"s)), year(4, 24, "197")},
+        {"TYER keeps its text whole", Tag(TextFrame("TYER", "1999-12")), year(3, 28, "1999-12")},
+        {"no TDRC in version 2", TagOf(2, FrameV22("TDR", "\0" "2004"s)), year(2, 21, "")},
+    });
+}
+
+// The comment is a comment frame with an empty description, the last of
+// them; frames with a description (machine comments) are left aside.
+TEST(ReadTag, TakesTheCommentWithAnEmptyDescription)
+{
+    const auto comment = [](int version, std::size_t size, const std::string& text) {
+        Fields f{true, version, static_cast<std::int32_t>(size)};
+        f.comment = text;
+        return f;
+    };
+    const std::string plain = Frame("COMM", "\0eng\0Real"s);                                   // 19
+    const std::string machine = Frame("COMM", "\0engiTunNORM\0 00000A 00000B"s);               // 37
+    const std::string described = Frame("COMM", "\0engD\0C"s);                                 // 17
+    const std::string utf16 = Frame("COMM", "\x01" "eng"s + Utf16LE(u"") + "\0\0"s + Utf16LE(u"Caf\u00e9"));
+    const std::string utf16Described = Frame("COMM", "\x01" "eng"s + Utf16LE(u"D") + "\0\0"s + Utf16LE(u"C"));
+    const std::string utf8 = Frame("COMM", "\x03" "deu\0"s + Utf8(u"Gr\u00fc\u00dfe \u20ac"));
+    ExpectReadCases({
+        {"empty description", Tag(plain), comment(3, 29, "Real")},
+        {"a description is no comment", Tag(described), comment(3, 27, "")},
+        {"a machine comment behind the real one", Tag(plain + machine), comment(3, 66, "Real")},
+        {"a machine comment in front of the real one", Tag(machine + plain), comment(3, 66, "Real")},
+        {"the last of two", Tag(plain + Frame("COMM", "\0fra\0Second"s)), comment(3, 10 + 19 + 21, "Second")},
+        {"UTF-16 with a mark on each part", Tag(utf16), comment(3, 10 + 10 + 4 + 2 + 2 + 10, "Caf\xE9")},
+        {"UTF-16 description", Tag(utf16Described), comment(3, 10 + 10 + 4 + 4 + 2 + 4, "")},
+        {"UTF-8, any language", Tag(utf8), comment(3, 10 + 10 + 5 + 11, "Gr\xFC\xDF" "e ?")},
+        {"no terminator: the rest is a description", Tag(Frame("COMM", "\0engNoEnd"s)), comment(3, 29, "")},
+        {"language alone", Tag(Frame("COMM", "\0eng"s)), comment(3, 24, "")},
+        {"shorter than a language", Tag(Frame("COMM", "\0en"s)), comment(3, 23, "")},
+        {"version 2", TagOf(2, FrameV22("COM", "\0eng\0Two"s)), comment(2, 10 + 6 + 8, "Two")},
+        {"version 4 values joined", TagOf(4, FrameV24("COMM", "\0eng\0One\0Two\0"s)),
+         comment(4, 10 + 10 + 13, "One / Two")},
+    });
+}
+
+// Every encoding, in a title frame: Latin-1 bytes come out, '?' where a
+// character does not fit or a unit is broken.
+TEST(ReadTag, DecodesEveryEncodingToLatin1)
+{
+    const auto titled = [](int version, const std::string& frame, const std::string& title) {
+        const std::string bytes = version == 3 ? Tag(frame) : TagOf(version, frame);
+        return ReadCase{"", bytes, Versioned(version, static_cast<std::int32_t>(bytes.size()), title)};
+    };
+    struct Row {
+        const char* name;
+        int version;
+        std::string data;  // the title frame's data
+        std::string title;
+    };
+    const Row rows[] = {
+        {"Latin-1", 3, "\0Caf\xE9"s, "Caf\xE9"},
+        {"UTF-16 little-endian with its mark", 3, "\x01"s + Utf16LE(u"Caf\u00e9 del Mar"), "Caf\xE9 del Mar"},
+        {"UTF-16 big-endian with its mark", 3, "\x01"s + Utf16BE(u"Caf\u00e9", true), "Caf\xE9"},
+        {"UTF-16 without a mark is little-endian", 3, "\x01"s + Utf16LE(u"Caf\u00e9", false), "Caf\xE9"},
+        {"UTF-16 big-endian", 3, "\x02"s + Utf16BE(u"Caf\u00e9"), "Caf\xE9"},
+        {"UTF-8", 3, "\x03"s + Utf8(u"Caf\u00e9"), "Caf\xE9"},
+        {"above U+00FF", 3, "\x01"s + Utf16LE(u"\u20ac5 \u2014 \u00ff"), "?5 ? \xFF"},
+        {"outside the BMP in UTF-16: one '?'", 3, "\x01"s + Utf16LE(u"a\U0001F3B5b"), "a?b"},
+        {"outside the BMP in UTF-8: one '?'", 3, "\x03"s + Utf8(u"a\U0001F3B5b"), "a?b"},
+        {"unpaired high surrogate", 3, "\x01"s + Utf16LE(u"a") + "\x00\xD8"s + Utf16LE(u"b", false), "a?b"},
+        {"unpaired low surrogate", 3, "\x02"s + Utf16BE(u"a") + "\xDC\x00"s, "a?"},
+        {"odd last byte of UTF-16 dropped", 3, "\x01"s + Utf16LE(u"ab") + "c", "ab"},
+        {"a mark alone", 3, "\x01\xFF\xFE"s, ""},
+        {"stray UTF-8 bytes", 3, "\x03" "a\x80" "b\xC3"s, "a?b?"},
+        {"overlong UTF-8", 3, "\x03" "\xC0\xAF" "x"s, "??x"},
+        {"UTF-8 surrogate", 3, "\x03" "\xED\xA0\x80"s, "???"},
+        {"UTF-8 cut in a sequence", 3, "\x03" "a\xE2\x82"s, "a??"},
+        {"terminators go", 3, "\x01"s + Utf16LE(u"End") + "\0\0\0\0"s, "End"},
+        {"Latin-1 terminator", 3, "\0End\0"s, "End"},
+        {"version 3 keeps a zero inside", 3, "\0A\0B"s, "A\0B"s},
+        {"version 3 UTF-16 keeps a zero inside, a mark behind it is none",
+         3, "\x01"s + Utf16LE(u"A") + "\0\0"s + Utf16BE(u"B", true), "A\0B"s},
+        {"version 4 values joined", 4, "\x03" "A\0B\0"s, "A / B"},
+        {"version 4 UTF-16 values, each with its own mark", 4,
+         "\x01"s + Utf16LE(u"One") + "\0\0"s + Utf16BE(u"Two", true) + "\0\0"s, "One / Two"},
+        {"version 4 empty value kept", 4, "\0A\0\0B"s, "A /  / B"},
+        {"encoding 3 in version 2", 2, "\x03"s + Utf8(u"\u00e9t\u00e9"), "\xE9t\xE9"},
+        {"encoding 2 in version 3", 3, "\x02"s + Utf16BE(u"\u00e9"), "\xE9"},
+        {"blanks trimmed after decoding", 3, "\x01"s + Utf16LE(u"\u00a0 x \t"), "\xA0 x"},
+    };
+    std::vector<ReadCase> cases;
+    for (const Row& row : rows) {
+        const std::string frame = row.version == 2 ? FrameV22("TT2", row.data)
+                                  : row.version == 4 ? FrameV24("TIT2", row.data)
+                                                     : Frame("TIT2", row.data);
+        ReadCase c = titled(row.version, frame, row.title);
+        c.name = row.name;
+        cases.push_back(c);
+    }
+    ExpectReadCases(cases);
+}
+
+// Texts of up to 1,000 characters come back whole in every encoding, also
+// what the window writes: 250 typed characters, in every field.
+TEST(ReadTag, LongTextsComeBackWhole)
+{
+    for (const std::size_t length : {249u, 250u, 251u, 1000u}) {
+        const std::string latin1(length, 'x');
+        const std::u16string wide(length, u'\u00e9');
+        const std::string wideLatin1(length, '\xE9');
+        const std::string encodings[] = {"\0"s + latin1, "\x01"s + Utf16LE(wide), "\x02"s + Utf16BE(wide),
+                                         "\x03"s + Utf8(wide)};
+        for (int encoding = 0; encoding < 4; ++encoding) {
+            SCOPED_TRACE(testing::Message() << length << " characters in encoding " << encoding);
+            const std::string& data = encodings[encoding];
+            const std::string expected = encoding == 0 ? latin1 : wideLatin1;
+            const std::string frames = Frame("TIT2", data) + Frame("TPE1", data) + Frame("TALB", data) +
+                                       Frame("TYER", data) + Frame("TCON", data) +
+                                       Frame("COMM", data.substr(0, 1) + "eng" +
+                                                         (encoding == 1 || encoding == 2 ? "\0\0"s : "\0"s) +
+                                                         data.substr(1));
+            TempFolder folder;
+            const auto path = folder.Path("a.mp3");
+            WriteFile(path, Tag(frames) + Audio(100));
+            TID3v2 tag;
+            ASSERT_TRUE(tag.ReadTag(path));
+            EXPECT_EQ(tag.Title(), expected);
+            EXPECT_EQ(tag.Artist(), expected);
+            EXPECT_EQ(tag.Album(), expected);
+            EXPECT_EQ(tag.Year(), expected);
+            EXPECT_EQ(tag.Genre(), expected);
+            EXPECT_EQ(tag.Comment(), expected);
+        }
     }
 }
 
-// What the walk stores: the frame's first bytes, encoding byte first, filled
-// up with zero bytes to 250.
-TEST(LoadFrames, StopsAtAFrameWhoseFirstBytesAreMissing)
+// Beyond 1,000 characters a text is cut, and no more of its frame is read
+// than the characters need.
+TEST(ReadTag, TextsBeyond1000CharactersAreCut)
+{
+    const std::string latin1 = std::string(1000, 'a') + std::string(5000, 'b');
+    const std::string utf8 = Utf8(std::u16string(999, u'\u20ac')) + "xyz";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\0"s + latin1, std::string(1000, 'a')},
+        {"\x03"s + utf8, std::string(999, '?') + "x"},
+        {"\x01"s + Utf16LE(std::u16string(1200, u'z')), std::string(1000, 'z')},
+    };
+    for (const auto& [data, title] : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, Tag(Frame("TIT2", data)));
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadTag(path));
+        EXPECT_EQ(tag.Title(), title);
+    }
+    EXPECT_EQ(ID3v2::MaxFrameData(ID3v2::kLatin1, ID3v2::kTitle), 1001u);
+    EXPECT_EQ(ID3v2::MaxFrameData(ID3v2::kUtf16, ID3v2::kComment), 1u + 7u + 4002u);
+}
+
+// What the walk stores: the frame's data, encoding byte first, no more of
+// it than its field can use.
+TEST(LoadFrames, KeepsTheDataOfTheFieldsFrames)
 {
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
-    WriteFile(path, Header(3, {0, 0, 0, 50}) + kTitleABC + FrameWithSize("TPE1", 100, "\0Cut"s) +
-                        std::string(22, '\0'));
+    WriteFile(path, Tag(kTitleABC + Frame("APIC", std::string(50, 'p')) + Frame("TDRC", "\0" "2004"s) +
+                        Frame("TPE1", "\0"s + std::string(3000, 'a'))));
     ID3v2::TagInfo info;
     ASSERT_TRUE(ID3v2::LoadHeader(path, info));
-    ASSERT_EQ(ID3v2::TotalTagSize(info), 60);
     ID3v2::LoadFrames(path, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s + std::string(246, '\0'));
-    EXPECT_EQ(info.FrameText[ID3v2::kArtist], "");
+    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
+    EXPECT_EQ(info.FrameText[ID3v2::kArtist], "\0"s + std::string(1000, 'a'));
+    EXPECT_EQ(info.FrameText[ID3v2::kYear], "");
+    EXPECT_EQ(info.StandInText[ID3v2::kYear], "\0" "2004"s);
 }
 
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)
@@ -175,29 +440,6 @@ TEST(ReadTag, FilesOver2GiBStillShowTheirTag)
     EXPECT_EQ(tag.Title(), "ABC");
 }
 
-TEST(ReadTag, CommentComesBackWholeUpTo245Bytes)
-{
-    for (const std::size_t length : {1u, 245u, 246u, 400u}) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        const std::string comment(length, 'c');
-        WriteFile(path, Tag(Frame("COMM", "\0eng\0"s + comment)));
-        TID3v2 tag;
-        ASSERT_TRUE(tag.ReadTag(path));
-        EXPECT_EQ(tag.Comment(), comment.substr(0, 245)) << length;
-    }
-}
-
-TEST(ReadTag, CommentWithADescriptionKeepsBoth)
-{
-    TempFolder folder;
-    const auto path = folder.Path("a.mp3");
-    WriteFile(path, Tag(Frame("COMM", "\0engD\0C"s)));
-    TID3v2 tag;
-    ASSERT_TRUE(tag.ReadTag(path));
-    EXPECT_EQ(tag.Comment(), "D\0C"s);
-}
-
 TEST(ReadTag, TrackNumbersThatDoNotFitMeanNoTrack)
 {
     const std::pair<std::string, int> cases[] = {
@@ -223,15 +465,66 @@ TEST(ParseTrack, TakesTheNumberBeforeTheSlash)
         EXPECT_EQ(ID3v2::ParseTrack(text), track) << testing::PrintToString(text);
 }
 
-TEST(ParseGenre, DropsTheReferencesInParentheses)
+struct GenreCase {
+    std::string text;
+    bool version4;
+    std::string genre;
+};
+
+TEST(ParseGenre, TurnsReferencesIntoNamesOrDropsThem)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"\0(17)Rock"s, "Rock"}, {"(17)", ""},         {"Rock", "Rock"},
-        {"(17) Rock", " Rock"},  {"((17))Rock", "Rock"}, {"Rock (live)", ""},
-        {" Rock \0\0"s, "Rock"},
+    const GenreCase cases[] = {
+        {"(17)Rock", false, "Rock"},
+        {"(17)", false, "Rock"},
+        {"(0)", false, "Blues"},
+        {"(191)", false, "Psybient"},
+        {"(192)", false, "(192)"},
+        {"(255)", false, "(255)"},
+        {"(255)Rock", false, "Rock"},
+        {"(RX)", false, "Remix"},
+        {"(CR)", false, "Cover"},
+        {"(CR)Live", false, "Live"},
+        {"(17)(18)", false, "Rock"},
+        {"(255)(17)", false, "(255)(17)"},
+        {"(17)(RX)Mix", false, "Mix"},
+        {"(017)", false, "Rock"},
+        {"(99999999999999999999)", false, "(99999999999999999999)"},
+        {"(17) Rock", false, " Rock"},
+        {"((17))Rock", false, "(17))Rock"},
+        {"((live)", false, "(live)"},
+        {"(17)((live)", false, "(live)"},
+        {"Rock (live)", false, "Rock (live)"},
+        {"Rock", false, "Rock"},
+        {"17", false, "17"},
+        {"17", true, "Rock"},
+        {"255", true, "255"},
+        {"RX", true, "RX"},
+        {"(17)", true, "Rock"},
+        {"()Rock", false, "()Rock"},
+        {"(17", false, "(17"},
+        {"(rx)", false, "(rx)"},
+        {"(1a)Rock", false, "(1a)Rock"},
+        {" Rock \0\0"s, false, "Rock"},
+        {"", false, ""},
+        {"", true, ""},
     };
-    for (const auto& [text, genre] : cases)
-        EXPECT_EQ(ID3v2::ParseGenre(text), genre) << testing::PrintToString(text);
+    for (const auto& c : cases)
+        EXPECT_EQ(ID3v2::ParseGenre(c.text, c.version4), c.genre)
+            << testing::PrintToString(c.text) << (c.version4 ? " in version 4" : "");
+}
+
+// In version 4 the rules apply to each value before the values are joined.
+TEST(ReadTag, CleansEachGenreValueOfVersion4)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, TagOf(4, FrameV24("TCON", "\0" "17\0(13)\0Indie (live)\0"s)));
+    TID3v2 tag;
+    ASSERT_TRUE(tag.ReadTag(path));
+    EXPECT_EQ(tag.Genre(), "Rock / Pop / Indie (live)");
+    WriteFile(path, Tag(TextFrame("TCON", "17")));
+    ASSERT_TRUE(tag.ReadTag(path));
+    EXPECT_EQ(tag.Genre(), "17");
 }
 
 }  // namespace

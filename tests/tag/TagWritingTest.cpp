@@ -101,7 +101,7 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
     WriteFile(path, Tag(TextFrame("TIT2", "Old"), 500) + kAudio);
     TID3v2 tag;
     tag.SetTitle("  Caf\xe9 del Mar  ");
-    tag.SetArtist(std::string(249, 'a'));
+    tag.SetArtist(std::string(1000, 'a'));  // the longest text that reads back whole
     tag.SetAlbum("Album");
     tag.SetTrack(255);
     tag.SetYear("1999");
@@ -114,7 +114,7 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
     EXPECT_TRUE(back.Exists());
     EXPECT_EQ(back.Version(), 3);
     EXPECT_EQ(back.Title(), "Caf\xe9 del Mar");  // leading blanks go on reading
-    EXPECT_EQ(back.Artist(), std::string(249, 'a'));
+    EXPECT_EQ(back.Artist(), std::string(1000, 'a'));
     EXPECT_EQ(back.Album(), "Album");
     EXPECT_EQ(back.Track(), 255);
     EXPECT_EQ(back.Year(), "1999");
@@ -131,6 +131,9 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
     const std::string newTag = HeaderFor(14) + TextFrame("TIT2", "ABC");
     const std::string oldV3 = Tag(TextFrame("TIT2", "Old") + TextFrame("TXXX", "other"), 100);
     const std::string oldV4 = Header(4, {0, 0, 0, 20}) + Frame("APIC", std::string(10, 'p'));
+    // A footer repeats the header at the tag's end, "3DI" for "ID3".
+    const std::string oldV4Footer =
+        Header(4, {0, 0, 0, 20}, 0x10) + Frame("APIC", std::string(10, 'p')) + "3DI" + Bytes({4, 0, 0x10, 0, 0, 0, 20});
     const std::string oversize = Header(3, {0, 0, 0x7F, 0x7F}) + TextFrame("TIT2", "Old") + kAudio;
     struct Case {
         std::string name;
@@ -143,6 +146,7 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         {"no tag", kAudio, newTag + kAudio, false, kAudio},
         {"version 3 tag with padding", oldV3 + kAudio, newTag + kAudio, true, kAudio},
         {"version 4 tag: its frames are lost", oldV4 + kAudio, newTag + kAudio, true, kAudio},
+        {"version 4 tag with a footer: the footer goes with it", oldV4Footer + kAudio, newTag + kAudio, true, kAudio},
         {"tag claiming more than the file: kept whole", oversize, newTag + oversize, true, oversize},
         {"tag alone", oldV3, newTag, true, ""},
         {"header alone", Header(3, {0, 0, 0, 0}), newTag, true, ""},

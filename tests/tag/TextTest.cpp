@@ -37,9 +37,8 @@ TEST(Text, TrimRemovesBytesUpTo32FromTheEndsOnly)
     }
 }
 
-// Texts read from frames end in long runs of zero bytes, which the trims
-// pass eight at a time: every length of run, inner zero bytes, and a blank
-// other than zero somewhere in the run must all come out as the rule says.
+// Runs of zero bytes of every length at the ends, inner zero bytes, and a
+// blank other than zero somewhere in the run all come out as the rule says.
 TEST(Text, TrimPassesRunsOfZeroBytesOfEveryLength)
 {
     for (std::size_t zeros = 0; zeros <= 20; ++zeros) {
@@ -53,7 +52,7 @@ TEST(Text, TrimPassesRunsOfZeroBytesOfEveryLength)
             EXPECT_EQ(Trim(kept + spaced), kept) << zeros << " " << inner;
         }
     }
-    // The shape ReadTag trims: encoding byte, text, zero bytes up to 250.
+    // Texts padded with zero bytes, as some writers leave them.
     EXPECT_EQ(Trim("\0ABC"s + std::string(246, '\0')), "ABC");
     EXPECT_EQ(Trim(std::string(250, '\0')), "");
     EXPECT_EQ(Trim(std::string(100, '\0') + "\t" + std::string(149, '\0')), "");

@@ -1,0 +1,42 @@
+// The texts inside the data of text and comment frames, decoded to Latin-1.
+// The data is a frame's data as read: its encoding byte first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ID3v2 {
+
+// The text of a text frame: zero characters at its end are a terminator and
+// go; in version 4 the zero characters inside separate values, in earlier
+// versions they stay zero bytes of one value. No values for an unknown
+// encoding.
+std::vector<std::string> TextValues(std::string_view data, int version);
+
+// The values as one text, " / " between them.
+std::string JoinValues(const std::vector<std::string>& values);
+
+// A comment frame's data: encoding, language (3), description ended by a
+// zero character, text. A description with no end is all the rest.
+struct CommentParts {
+    std::uint8_t encoding = 0;
+    std::string_view description;
+    std::string_view text;
+};
+std::optional<CommentParts> SplitComment(std::string_view data);
+
+// Whether the frame is a comment as the user writes one: its description is
+// empty. Comments with a description are left to the programs that set them.
+bool IsPlainComment(std::string_view data);
+
+// The values of a comment frame's text, as TextValues takes them.
+std::vector<std::string> CommentValues(std::string_view data, int version);
+
+// A date such as "2004-05-06" as its year: its first four characters when
+// they are digits, otherwise the text as it stands.
+std::string YearOfDate(const std::string& date);
+
+}  // namespace ID3v2

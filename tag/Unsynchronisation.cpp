@@ -1,0 +1,60 @@
+#include "tag/Unsynchronisation.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ID3v2 {
+
+std::string Resynchronise(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    bool afterFF = false;
+    for (const char c : bytes) {
+        if (afterFF && c == '\0') {
+            afterFF = false;
+            continue;
+        }
+        afterFF = c == '\xFF';
+        out += c;
+    }
+    return out;
+}
+
+ResynchronisingReader::ResynchronisingReader(int fd, std::int64_t start, std::int64_t end)
+    : raw_(fd, end), end_(end), rawPosition_(start), position_(0)
+{
+}
+
+std::optional<std::size_t> ResynchronisingReader::Read(std::int64_t offset, char* out, std::size_t size)
+{
+    if (offset < position_)
+        return std::nullopt;
+    const std::int64_t wantedEnd = offset + static_cast<std::int64_t>(size);
+    std::array<char, TagRegionReader::kBufferSize> chunk;
+    while (position_ < wantedEnd && rawPosition_ < end_) {
+        const auto length = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), end_ - rawPosition_));
+        const auto got = raw_.Read(rawPosition_, chunk.data(), length);
+        if (!got)
+            return std::nullopt;
+        if (*got == 0)
+            break;
+        std::size_t used = 0;
+        while (used < *got && position_ < wantedEnd) {
+            const char c = chunk[used++];
+            if (afterFF_ && c == '\0') {
+                afterFF_ = false;
+                continue;
+            }
+            afterFF_ = c == '\xFF';
+            if (position_ >= offset)
+                out[position_ - offset] = c;
+            ++position_;
+        }
+        rawPosition_ += static_cast<std::int64_t>(used);
+    }
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(position_, wantedEnd) - offset));
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,37 @@
+// Unsynchronisation: writers put a zero byte behind every FF that could be
+// taken for the start of an MPEG frame sync; readers take it out again.
+#pragma once
+
+#include "tag/TagRegionReader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ID3v2 {
+
+// The bytes with each FF 00 turned back into FF.
+std::string Resynchronise(std::string_view bytes);
+
+// Reads a stretch of a file, from start to end, as the bytes it holds once
+// resynchronised. Offsets count in those bytes, from start on, and go
+// forward only: a version-3 tag of this kind has to be read from its
+// beginning to know where anything inside it is.
+class ResynchronisingReader {
+public:
+    ResynchronisingReader(int fd, std::int64_t start, std::int64_t end);
+
+    // Up to size bytes at the offset: fewer at the end; none for an offset
+    // behind one already passed, or a failed read.
+    std::optional<std::size_t> Read(std::int64_t offset, char* out, std::size_t size);
+
+private:
+    TagRegionReader raw_;
+    std::int64_t end_;
+    std::int64_t rawPosition_;
+    std::int64_t position_;
+    bool afterFF_ = false;
+};
+
+}  // namespace ID3v2
