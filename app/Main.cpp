@@ -61,6 +61,16 @@ QString Name(std::string_view text)
 
 }  // namespace
 
+const std::array<TMainForm::FieldControls, ID3v2::kSlotCount> TMainForm::kFieldControls = {{
+    {&TMainForm::TitleLabel, &TMainForm::TitleEdit},
+    {&TMainForm::ArtistLabel, &TMainForm::ArtistEdit},
+    {&TMainForm::AlbumLabel, &TMainForm::AlbumEdit},
+    {&TMainForm::TrackLabel, &TMainForm::TrackEdit},
+    {&TMainForm::YearLabel, &TMainForm::YearEdit},
+    {&TMainForm::GenreLabel, &TMainForm::GenreEdit},
+    {&TMainForm::CommentLabel, &TMainForm::CommentEdit},
+}};
+
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -144,12 +154,12 @@ void TMainForm::CreateControls()
     for (const ID3v2::Field& field : ID3v2::kFields) {
         const FieldPlace& at = kFieldPlaces[field.slot];
         const QString name = Name(field.name);
-        FieldLabels[field.slot] = label(name + QStringLiteral("Label"), name + QLatin1Char(':'), at.labelLeft, at.top,
-                                        at.labelWidth);
+        this->*kFieldControls[field.slot].label =
+            label(name + QStringLiteral("Label"), name + QLatin1Char(':'), at.labelLeft, at.top, at.labelWidth);
         auto* edit = new TFieldEdit(kMaxTypedLength, this);
         edit->setAccessibleName(name);
         place(edit, qPrintable(name + QStringLiteral("Edit")), at.boxLeft, at.top, at.boxWidth, 21);
-        FieldEdits[field.slot] = edit;
+        this->*kFieldControls[field.slot].edit = edit;
     }
 
     SaveButton = button("SaveButton", "Save", 374, 100, 31);
@@ -166,7 +176,8 @@ void TMainForm::CreateControls()
 void TMainForm::SetTabOrder()
 {
     std::vector<QWidget*> order = {DriveList, FolderList, FileList, TagExistsValue, VersionValue, SizeValue};
-    order.insert(order.end(), FieldEdits.begin(), FieldEdits.end());
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        order.push_back(FieldEdit(field.slot));
     order.insert(order.end(), {SaveButton, RemoveButton, CloseButton});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -227,7 +238,7 @@ void TMainForm::FileListChange()
     SizeValue->setText(QString::number(TagObject->Size()) + QStringLiteral(" bytes"));
     // The track shows in decimal, and not at all when there is none.
     for (const ID3v2::Field& field : ID3v2::kFields)
-        FieldEdits[field.slot]->setText(BoxText(TagObject->Text(field.slot)));
+        FieldEdit(field.slot)->setText(BoxText(TagObject->Text(field.slot)));
 }
 
 void TMainForm::FormClose()
@@ -240,7 +251,7 @@ void TMainForm::SaveButtonClick()
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)
-        TagObject->SetText(field.slot, TagText(FieldEdits[field.slot]->text()));
+        TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->text()));
 
     const std::string path = FileList->SelectedPath();
     if (!FileExists(path) || !TagObject->WriteTag(path))
@@ -263,8 +274,8 @@ void TMainForm::ClearFields()
 {
     for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue})
         box->clear();
-    for (QLineEdit* box : FieldEdits)
-        box->clear();
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        FieldEdit(field.slot)->clear();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -55,15 +55,34 @@ private:
     QLineEdit* VersionValue;
     QLabel* SizeLabel;
     QLineEdit* SizeValue;
-    // The seven fields' labels and edit boxes, in slot order: TitleLabel
-    // and TitleEdit, ArtistLabel and ArtistEdit, and so on.
-    std::array<QLabel*, ID3v2::kSlotCount> FieldLabels;
-    std::array<TFieldEdit*, ID3v2::kSlotCount> FieldEdits;
+    QLabel* TitleLabel;
+    TFieldEdit* TitleEdit;
+    QLabel* ArtistLabel;
+    TFieldEdit* ArtistEdit;
+    QLabel* AlbumLabel;
+    TFieldEdit* AlbumEdit;
+    QLabel* TrackLabel;
+    TFieldEdit* TrackEdit;
+    QLabel* YearLabel;
+    TFieldEdit* YearEdit;
+    QLabel* GenreLabel;
+    TFieldEdit* GenreEdit;
+    QLabel* CommentLabel;
+    TFieldEdit* CommentEdit;
     QPushButton* RemoveButton;
     QPushButton* SaveButton;
 
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
+
+    // The seven fields' labels and edit boxes above, in slot order, so that
+    // every field goes through the one table of fields.
+    struct FieldControls {
+        QLabel* TMainForm::*label;
+        TFieldEdit* TMainForm::*edit;
+    };
+    static const std::array<FieldControls, ID3v2::kSlotCount> kFieldControls;
+    TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return this->*kFieldControls[slot].edit; }
 };
 
 // The program's one main window, set by the start-up.
