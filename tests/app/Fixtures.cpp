@@ -61,5 +61,4 @@ ByteNamedFile::ByteNamedFile(std::string path, const QByteArray& bytes) : path_(
 ByteNamedFile::~ByteNamedFile()
 {
     unlink(path_.c_str());
-    unlink((path_ + "~").c_str());
 }

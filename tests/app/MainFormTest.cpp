@@ -1,6 +1,7 @@
 // The window at work: selecting a file shows its tag, Save writes the boxes
 // and shows what was read back, Remove strips the tag, and every failure is
 // told in a message box ending with the selected path.
+#include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
 #include "WindowDriver.h"
@@ -185,6 +186,11 @@ private slots:
 
 private:
     QString PathOf(const char* name) const { return dir_->path() + QLatin1Char('/') + QString::fromLatin1(name); }
+    // Everything in the folder, hidden names included.
+    std::vector<std::string> FolderNames() const
+    {
+        return fixtures::FolderNames(QFile::encodeName(dir_->path()).toStdString());
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -395,7 +401,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack()
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(ReadFile(PathOf("song.mp3")), tag + Audio());
     QCOMPARE(window.Boxes(), TagBoxes(tag.size(), fields));
-    QVERIFY(!QFile::exists(PathOf("song.mp3~")));
+    QCOMPARE(FolderNames(), std::vector<std::string>{"song.mp3"});  // nothing left beside it
 }
 
 void MainFormTest::saveWithoutAnEditKeepsAllSeven_data()
@@ -489,8 +495,7 @@ void MainFormTest::saveOnFileDeletedAfterListing()
                                            "The file does not exist: " + PathOf("gone.mp3")}));
     VerifyBoxes(catcher);
     QCOMPARE(window.Boxes(), EmptyBoxes());
-    QVERIFY(!QFile::exists(PathOf("gone.mp3")));  // Save makes no new file
-    QVERIFY(!QFile::exists(PathOf("gone.mp3~")));
+    QCOMPARE(FolderNames(), std::vector<std::string>{});  // Save makes no new file
 }
 
 void MainFormTest::noFileSelected()
