@@ -13,12 +13,6 @@ bool HasMarker(const TagInfo& info)
     return std::string_view(info.Id.data(), info.Id.size()) == kMarker;
 }
 
-bool ReadHeader(int fd, TagInfo& info)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && ReadHeader(fd, st.st_size, info);
-}
-
 bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info)
 {
     char bytes[kHeaderSize] = {};

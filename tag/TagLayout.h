@@ -65,12 +65,8 @@ struct TagInfo {
 
 bool HasMarker(const TagInfo& info);
 
-// Reads the header bytes at offset 0 and the file's size from an open file;
-// true when all ten bytes were there.
-bool ReadHeader(int fd, TagInfo& info);
-
-// The same for a file whose size the caller has just measured: the stat
-// made when it was opened serves, and no second one is needed.
+// Reads the header bytes at offset 0 of an open file, whose size the caller
+// measured when it opened it; true when all ten bytes were there.
 bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
 
 // Opens the named file for reading, as other programs may, and reads its
