@@ -33,20 +33,30 @@ bool FileHandle::Close()
     return result == 0;
 }
 
-FileHandle OpenRegularFile(const std::string& path, struct stat* info)
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    // Look before opening: opening a device can have effects of its own.
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info)
+{
+    // Look before opening: opening a device or a pipe can have effects of
+    // its own.
     struct stat before {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    if (::fstatat(folder, name.c_str(), &before, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(before.st_mode))
         return {};
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file)
-        return {};
+    FileHandle file(::openat(folder, name.c_str(),
+                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
     // The name may have been pointed elsewhere between the two calls.
-    if (::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode) ||
-        info->st_dev != before.st_dev || info->st_ino != before.st_ino)
+    if (!file || ::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode) || !SameFile(*info, before))
         return {};
     return file;
+}
+
+FileHandle OpenRegularFile(const std::string& path, struct stat* info)
+{
+    return OpenRegularFileAt(AT_FDCWD, path, true, info);
 }
 
 std::optional<std::size_t> ReadAt(int fd, std::int64_t offset, char* out, std::size_t size)

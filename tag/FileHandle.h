@@ -32,9 +32,17 @@ private:
     int fd_ = -1;
 };
 
-// Opens a regular file, or a link to one, for reading only. Anything else
-// (a folder, a pipe, a device) gives no handle, and is never opened in a way
-// that could block. On success *info describes the opened file.
+// Whether the two describe the same file: the same device and inode.
+bool SameFile(const struct stat& a, const struct stat& b);
+
+// Opens name in the folder (AT_FDCWD: a path of its own) for reading only,
+// when it is a regular file; through a link to one only when followLinks.
+// Anything else (a folder, a pipe, a device) gives no handle, and is never
+// opened in a way that could block. On success *info describes the opened
+// file.
+FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info);
+
+// The same for a path, links followed.
 FileHandle OpenRegularFile(const std::string& path, struct stat* info);
 
 // Reads up to size bytes at offset, going on after short reads, and gives the

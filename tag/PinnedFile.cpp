@@ -44,11 +44,6 @@ FileHandle OpenFolderWithoutLinks(const std::string& path)
     return folder;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool SameTime(const struct timespec& a, const struct timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -67,13 +62,9 @@ bool PinnedFile::Open(const std::string& path)
     if (!folder_ || name_.empty())
         return false;
 
-    // Look before opening: opening a device or a pipe can have effects of
-    // its own. The name is never followed if it has become a link.
-    struct stat before {};
-    if (::fstatat(Folder(), name_.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))
-        return false;
-    file_ = FileHandle(::openat(Folder(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file_ || ::fstat(File(), &info_) != 0 || !S_ISREG(info_.st_mode) || !SameFile(info_, before))
+    // The name is never followed if it has become a link.
+    file_ = OpenRegularFileAt(Folder(), name_, false, &info_);
+    if (!file_)
         return false;
 
     // Held until the end, so no cooperating program reads or writes the file

@@ -45,8 +45,7 @@ TemporaryFile::~TemporaryFile()
         // Removed only while the name still holds our file: nothing that
         // another program put there is ever removed.
         struct stat now {};
-        if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == named_.st_dev &&
-            now.st_ino == named_.st_ino)
+        if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, named_))
             ::unlinkat(folder_, name_.c_str(), 0);
     }
     // An unnamed file vanishes with its last descriptor.
