@@ -98,12 +98,15 @@ private:
     bool resynchronise_;
 };
 
-bool IsFieldFrame(std::string_view id, int version)
+// The field whose frame, or stand-in frame, has the id in the version; none
+// for a frame the program does not show.
+const Field* FieldOfFrame(std::string_view id, int version)
 {
-    return std::any_of(kFields.begin(), kFields.end(), [&](const Field& field) {
+    const auto found = std::find_if(kFields.begin(), kFields.end(), [&](const Field& field) {
         const VersionIds& ids = IdsIn(field, version);
         return id == ids.id || (!ids.standIn.empty() && id == ids.standIn);
     });
+    return found == kFields.end() ? nullptr : &*found;
 }
 
 // Whether a frame that ends at the position is followed by what may follow a
@@ -288,15 +291,11 @@ void WalkFrames(int fd, TagInfo& info)
                                    : version == 3 ? BigEndian(header + 4, 4)
                                                   : FrameSizeV24(source, header + 4, dataStart, end);
         const std::int64_t dataEnd = dataStart + std::int64_t{size};
-        if (IsFieldFrame(id, version)) {
+        if (const Field* field = FieldOfFrame(id, version)) {
             const auto flags = version == 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(header[9]);
             const bool unsynchronised = version == 4 && (tagUnsynchronised || (flags & kUnsynchronisedV24));
-            const Slot slot = std::find_if(kFields.begin(), kFields.end(), [&](const Field& field) {
-                                  const VersionIds& ids = IdsIn(field, version);
-                                  return id == ids.id || id == ids.standIn;
-                              })->slot;
-            const auto data =
-                ReadFrameData(source, version, flags, unsynchronised, slot, dataStart, std::min(dataEnd, end));
+            const auto data = ReadFrameData(source, version, flags, unsynchronised, field->slot, dataStart,
+                                            std::min(dataEnd, end));
             if (data)
                 StoreFrame(id, *data, info);
         }
