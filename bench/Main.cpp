@@ -6,38 +6,13 @@
 #include "ReadBench.h"
 #include "RewriteBench.h"
 
+#include "TempFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
+#include <optional>
 #include <string>
-
-namespace {
-
-// A folder of its own under TMPDIR (or /tmp) that is removed at the end.
-class WorkFolder {
-public:
-    WorkFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumbrel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~WorkFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,17 +30,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const WorkFolder work;
-    if (work.Path().empty()) {
-        std::fprintf(stderr, "cannot make a work folder\n");
+    // A folder of its own under TMPDIR (or /tmp), removed at the end.
+    std::optional<fixtures::TempFolder> folder;
+    try {
+        folder.emplace();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "cannot make a work folder: %s\n", error.what());
         return 1;
     }
+    const std::string work = folder->Path("");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!folderListOnly)
-        bench::RunReadBench(work.Path());
+        bench::RunReadBench(work);
     if (!folderListOnly && !readOnly)
-        bench::RunRewriteBench(work.Path());
+        bench::RunRewriteBench(work);
     if (!readOnly)
-        bench::RunFolderListBench(work.Path());
+        bench::RunFolderListBench(work);
     return 0;
 }
