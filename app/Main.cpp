@@ -39,21 +39,6 @@ constexpr int kMaxTypedLength = 250;
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
 
-// Where each field's label and edit box stand, in slot order, at the design
-// resolution: label left and width, box left and width, and their top.
-struct FieldPlace {
-    int labelLeft, labelWidth, boxLeft, boxWidth, top;
-};
-constexpr std::array<FieldPlace, ID3v2::kSlotCount> kFieldPlaces = {{
-    {39, 90, 138, 444, 305},   // title
-    {39, 90, 138, 444, 345},   // artist
-    {39, 90, 138, 444, 384},   // album
-    {39, 90, 138, 60, 423},    // track
-    {217, 60, 286, 60, 423},   // year
-    {364, 51, 423, 159, 423},  // genre
-    {39, 90, 138, 444, 463},   // comment
-}};
-
 QString Name(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -61,14 +46,16 @@ QString Name(std::string_view text)
 
 }  // namespace
 
+// At the design resolution: label left and width, box left and width, and
+// their top.
 const std::array<TMainForm::FieldControls, ID3v2::kSlotCount> TMainForm::kFieldControls = {{
-    {&TMainForm::TitleLabel, &TMainForm::TitleEdit},
-    {&TMainForm::ArtistLabel, &TMainForm::ArtistEdit},
-    {&TMainForm::AlbumLabel, &TMainForm::AlbumEdit},
-    {&TMainForm::TrackLabel, &TMainForm::TrackEdit},
-    {&TMainForm::YearLabel, &TMainForm::YearEdit},
-    {&TMainForm::GenreLabel, &TMainForm::GenreEdit},
-    {&TMainForm::CommentLabel, &TMainForm::CommentEdit},
+    {&TMainForm::TitleLabel, &TMainForm::TitleEdit, 39, 90, 138, 444, 305},
+    {&TMainForm::ArtistLabel, &TMainForm::ArtistEdit, 39, 90, 138, 444, 345},
+    {&TMainForm::AlbumLabel, &TMainForm::AlbumEdit, 39, 90, 138, 444, 384},
+    {&TMainForm::TrackLabel, &TMainForm::TrackEdit, 39, 90, 138, 60, 423},
+    {&TMainForm::YearLabel, &TMainForm::YearEdit, 217, 60, 286, 60, 423},
+    {&TMainForm::GenreLabel, &TMainForm::GenreEdit, 364, 51, 423, 159, 423},
+    {&TMainForm::CommentLabel, &TMainForm::CommentEdit, 39, 90, 138, 444, 463},
 }};
 
 TMainForm::TMainForm(QWidget* parent)
@@ -152,14 +139,14 @@ void TMainForm::CreateControls()
     SizeValue = valueBox("SizeValue", SizeLabel, 423, 159);
 
     for (const ID3v2::Field& field : ID3v2::kFields) {
-        const FieldPlace& at = kFieldPlaces[field.slot];
+        const FieldControls& at = kFieldControls[field.slot];
         const QString name = Name(field.name);
-        this->*kFieldControls[field.slot].label =
+        this->*at.label =
             label(name + QStringLiteral("Label"), name + QLatin1Char(':'), at.labelLeft, at.top, at.labelWidth);
         auto* edit = new TFieldEdit(kMaxTypedLength, this);
         edit->setAccessibleName(name);
         place(edit, qPrintable(name + QStringLiteral("Edit")), at.boxLeft, at.top, at.boxWidth, 21);
-        this->*kFieldControls[field.slot].edit = edit;
+        this->*at.edit = edit;
     }
 
     SaveButton = button("SaveButton", "Save", 374, 100, 31);

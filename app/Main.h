@@ -75,11 +75,13 @@ private:
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
 
-    // The seven fields' labels and edit boxes above, in slot order, so that
-    // every field goes through the one table of fields.
+    // The seven fields' labels and edit boxes above, in slot order, and
+    // where they stand, so that every field goes through the one table of
+    // fields.
     struct FieldControls {
         QLabel* TMainForm::*label;
         TFieldEdit* TMainForm::*edit;
+        int labelLeft, labelWidth, boxLeft, boxWidth, top;
     };
     static const std::array<FieldControls, ID3v2::kSlotCount> kFieldControls;
     TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return this->*kFieldControls[slot].edit; }
