@@ -12,7 +12,6 @@
 #include <sys/file.h>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace ID3v2 {
@@ -228,10 +227,9 @@ std::string CleanText(const Field& field, const TagInfo& info)
     switch (field.cleaning) {
     case Cleaning::Text:
         return Trim(Joined(data, version));
-    case Cleaning::Track: {
-        const std::int32_t track = ParseTrack(Joined(data, version));
-        return track > 0 && track <= std::numeric_limits<std::uint8_t>::max() ? std::to_string(track) : "";
-    }
+    case Cleaning::Track:
+        // SetText keeps it only from 1 to 255, as a Save does a typed one.
+        return std::to_string(ParseTrack(Joined(data, version)));
     case Cleaning::Year:
         if (!data.empty())
             return Trim(Joined(data, version));
