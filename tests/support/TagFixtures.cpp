@@ -15,10 +15,9 @@ std::string Header(int version, std::initializer_list<int> sizeBytes, int flags)
     return "ID3" + Bytes({version, 0, flags}) + Bytes(sizeBytes);
 }
 
-std::string HeaderFor(std::size_t bodySize, int version)
+std::string HeaderFor(std::size_t bodySize, int version, int flags)
 {
-    const auto group = [bodySize](int shift) { return static_cast<int>((bodySize >> shift) & 0x7F); };
-    return Header(version, {group(21), group(14), group(7), group(0)});
+    return "ID3" + Bytes({version, 0, flags}) + SyncSafe(static_cast<std::uint32_t>(bodySize));
 }
 
 std::string FrameWithSize(const std::string& id, std::uint32_t size, const std::string& data)
@@ -45,7 +44,7 @@ std::string Tag(const std::string& frames, std::size_t padding)
 
 std::string TagOf(int version, const std::string& body, int flags)
 {
-    return "ID3" + Bytes({version, 0, flags}) + SyncSafe(static_cast<std::uint32_t>(body.size())) + body;
+    return HeaderFor(body.size(), version, flags) + body;
 }
 
 std::string SyncSafe(std::uint32_t value)

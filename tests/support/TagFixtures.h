@@ -20,7 +20,7 @@ std::string Bytes(std::initializer_list<int> values);
 std::string Header(int version, std::initializer_list<int> sizeBytes, int flags = 0);
 
 // A tag header whose size field holds bodySize in 7-bit groups.
-std::string HeaderFor(std::size_t bodySize, int version = 3);
+std::string HeaderFor(std::size_t bodySize, int version = 3, int flags = 0);
 
 // A frame: id, the data's length as a big-endian size, zero flags, data.
 std::string Frame(const std::string& id, const std::string& data);
