@@ -2,7 +2,7 @@
 // the selected file's tag, and the Save, Remove and Close buttons.
 #pragma once
 
-#include "tag/Fields.h"
+#include "tag/format/Fields.h"
 
 #include <QWidget>
 

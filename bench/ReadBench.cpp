@@ -4,10 +4,10 @@
 #include "Timing.h"
 
 #include "TagFixtures.h"
-#include "tag/FileHandle.h"
 #include "tag/ID3v2.h"
 #include "tag/TagReading.h"
 #include "tag/TagRegionReader.h"
+#include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>

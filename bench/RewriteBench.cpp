@@ -4,8 +4,8 @@
 #include "Timing.h"
 
 #include "TagFixtures.h"
-#include "tag/FileHandle.h"
 #include "tag/ID3v2.h"
+#include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,12 @@
 # The settings every target of the project builds with, and the one way a
 # test is registered.
 
+# Standard C++20, never a compiler's dialect of it, for every target: the
+# default of each target's own properties, so no flag is set globally.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
 # Warnings, and the sanitizers when LUMBREL_SANITIZE is on: linked PRIVATE by
 # every target, so nothing is set globally. The sanitizers' link options
 # reach every executable that links a sanitized library.
@@ -15,6 +21,16 @@ if(LUMBREL_SANITIZE)
   target_link_options(lumbrel_settings INTERFACE ${lumbrel_sanitizers})
 endif()
 
+# The tag library's own code, linked PRIVATE by its three targets: under
+# fuzzing it reports the paths it takes, and every program that links it
+# gets the runtime those reports need, sanitizers or not.
+add_library(lumbrel_library_code INTERFACE)
+add_library(Lumbrel::LibraryCode ALIAS lumbrel_library_code)
+if(LUMBREL_BUILD_FUZZERS)
+  target_compile_options(lumbrel_library_code INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(lumbrel_library_code INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # lumbrel_add_test(<name>
 #   [SOURCES <file>...] [LIBRARIES <target>...]  build an executable <name>
 #   [GTEST]        one CTest entry per GoogleTest case, instead of one in all
@@ -27,7 +43,6 @@ function(lumbrel_add_test name)
     "SOURCES;LIBRARIES;COMMAND;ENVIRONMENT;LABELS;PROPERTIES" ${ARGN})
   if(ARG_SOURCES)
     add_executable(${name} ${ARG_SOURCES})
-    set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} Lumbrel::Settings)
   endif()
   if(ARG_QT)

@@ -1,6 +1,6 @@
 #include "Reference.h"
 
-#include "tag/GenreNames.h"
+#include "tag/format/GenreNames.h"
 
 #include <array>
 #include <iterator>

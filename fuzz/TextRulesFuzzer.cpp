@@ -4,7 +4,7 @@
 #include "Reference.h"
 
 #include "tag/TagReading.h"
-#include "tag/Text.h"
+#include "tag/format/Text.h"
 
 #include <cstddef>
 #include <cstdint>

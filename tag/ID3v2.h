@@ -9,7 +9,7 @@
 // as a false result, never as an exception.
 #pragma once
 
-#include "tag/Fields.h"
+#include "tag/format/Fields.h"
 
 #include <cstdint>
 #include <string>

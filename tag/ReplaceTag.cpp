@@ -1,11 +1,12 @@
 #include "tag/ReplaceTag.h"
 
-#include "tag/ExtendedAttributes.h"
-#include "tag/FileCopy.h"
-#include "tag/FileHandle.h"
-#include "tag/PinnedFile.h"
-#include "tag/TagLayout.h"
-#include "tag/TemporaryFile.h"
+#include "tag/TagReading.h"
+#include "tag/file/ExtendedAttributes.h"
+#include "tag/file/FileCopy.h"
+#include "tag/file/FileHandle.h"
+#include "tag/file/PinnedFile.h"
+#include "tag/file/TemporaryFile.h"
+#include "tag/format/TagLayout.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "tag/ID3v2.h"
 
-#include "tag/Text.h"
+#include "tag/format/Text.h"
 
 TID3v2::TID3v2()
 {

@@ -1,13 +1,14 @@
 #include "tag/TagReading.h"
 
-#include "tag/FileHandle.h"
-#include "tag/FrameText.h"
-#include "tag/GenreNames.h"
 #include "tag/ID3v2.h"
+#include "tag/ResynchronisingReader.h"
 #include "tag/TagRegionReader.h"
-#include "tag/Text.h"
-#include "tag/TextDecoding.h"
-#include "tag/Unsynchronisation.h"
+#include "tag/file/FileHandle.h"
+#include "tag/format/FrameText.h"
+#include "tag/format/GenreNames.h"
+#include "tag/format/Text.h"
+#include "tag/format/TextDecoding.h"
+#include "tag/format/Unsynchronisation.h"
 
 #include <sys/file.h>
 
@@ -247,6 +248,24 @@ std::string CleanText(const Field& field, const TagInfo& info)
 }
 
 }  // namespace
+
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info)
+{
+    char bytes[kHeaderSize] = {};
+    const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
+    if (!got)
+        return false;
+    DecodeHeader(bytes, info);
+    info.FileSize = fileSize;
+    return *got == kHeaderSize;
+}
+
+bool LoadHeader(const std::string& fileName, TagInfo& info)
+{
+    struct stat st {};
+    const FileHandle file = OpenShared(fileName, &st);
+    return file && ReadHeader(file.Get(), st.st_size, info);
+}
 
 std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
 {

@@ -2,7 +2,7 @@
 // up the texts of the track and genre frames.
 #pragma once
 
-#include "tag/TagLayout.h"
+#include "tag/format/TagLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,15 @@
 #include <string_view>
 
 namespace ID3v2 {
+
+// Reads the header bytes at offset 0 of an open file, whose size the caller
+// measured when it opened it; true when all ten bytes were there.
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
+
+// Opens the named file for reading as ReadTag does, as other programs may,
+// and reads its header. False when the file cannot be opened, another
+// process holds an exclusive lock on it, or it is shorter than the header.
+bool LoadHeader(const std::string& fileName, TagInfo& info);
 
 // The most bytes of a frame's data that reading keeps: what the longest
 // field, the comment with its language and empty description in front, can

@@ -1,6 +1,6 @@
 #include "tag/TagRegionReader.h"
 
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <algorithm>
 #include <cstring>

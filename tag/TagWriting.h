@@ -1,7 +1,7 @@
 // Building the bytes of a fresh ID3v2.3 tag from the fields of a tag object.
 #pragma once
 
-#include "tag/TagLayout.h"
+#include "tag/format/TagLayout.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // box refuses.
 #include "app/BoxText.h"
 #include "app/Latin1Validator.h"
-#include "tag/Text.h"
+#include "tag/format/Text.h"
 
 #include "Fixtures.h"
 

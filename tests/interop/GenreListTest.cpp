@@ -3,7 +3,7 @@
 // name, and a number past the end of the list is no name for either.
 #include "Programs.h"
 
-#include "tag/GenreNames.h"
+#include "tag/format/GenreNames.h"
 
 #include <gtest/gtest.h>
 

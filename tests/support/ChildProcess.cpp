@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 #include "tag/ID3v2.h"
 #include "tag/TagReading.h"
-#include "tag/TextDecoding.h"
+#include "tag/format/TextDecoding.h"
 
 #include "TagFixtures.h"
 

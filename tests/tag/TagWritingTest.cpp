@@ -1,5 +1,5 @@
 #include "tag/ID3v2.h"
-#include "tag/TagLayout.h"
+#include "tag/format/TagLayout.h"
 
 #include "TagFixtures.h"
 

@@ -1,25 +1,9 @@
-#include "tag/Unsynchronisation.h"
+#include "tag/ResynchronisingReader.h"
 
 #include <algorithm>
 #include <array>
 
 namespace ID3v2 {
-
-std::string Resynchronise(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    bool afterFF = false;
-    for (const char c : bytes) {
-        if (afterFF && c == '\0') {
-            afterFF = false;
-            continue;
-        }
-        afterFF = c == '\xFF';
-        out += c;
-    }
-    return out;
-}
 
 ResynchronisingReader::ResynchronisingReader(int fd, std::int64_t start, std::int64_t end)
     : raw_(fd, end), end_(end), rawPosition_(start), position_(0)
@@ -43,11 +27,8 @@ std::optional<std::size_t> ResynchronisingReader::Read(std::int64_t offset, char
         std::size_t used = 0;
         while (used < *got && position_ < wantedEnd) {
             const char c = chunk[used++];
-            if (afterFF_ && c == '\0') {
-                afterFF_ = false;
+            if (!rule_.Keeps(c))
                 continue;
-            }
-            afterFF_ = c == '\xFF';
             if (position_ >= offset)
                 out[position_ - offset] = c;
             ++position_;

@@ -1,4 +1,4 @@
-#include "tag/GenreNames.h"
+#include "tag/format/GenreNames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "tag/TextDecoding.h"
+#include "tag/format/TextDecoding.h"
 
 namespace ID3v2 {
 

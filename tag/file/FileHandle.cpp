@@ -1,4 +1,4 @@
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>

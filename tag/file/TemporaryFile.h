@@ -6,7 +6,7 @@
 // Whatever it made and did not put in place, it removes again.
 #pragma once
 
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tag/ExtendedAttributes.h"
+#include "tag/file/ExtendedAttributes.h"
 
 #include <sys/xattr.h>
 

@@ -1,4 +1,4 @@
-#include "tag/Text.h"
+#include "tag/format/Text.h"
 
 #include <cstddef>
 

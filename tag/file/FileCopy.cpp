@@ -1,6 +1,6 @@
-#include "tag/FileCopy.h"
+#include "tag/file/FileCopy.h"
 
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // followed.
 #pragma once
 
-#include "tag/FileHandle.h"
+#include "tag/file/FileHandle.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,4 @@
-#include "tag/TagLayout.h"
-
-#include "tag/FileHandle.h"
-
-#include <sys/file.h>
+#include "tag/format/TagLayout.h"
 
 #include <cstring>
 
@@ -13,28 +9,13 @@ bool HasMarker(const TagInfo& info)
     return std::string_view(info.Id.data(), info.Id.size()) == kMarker;
 }
 
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info)
+void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info)
 {
-    char bytes[kHeaderSize] = {};
-    const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
-    if (!got)
-        return false;
     std::memcpy(info.Id.data(), bytes, 3);
     info.Version = static_cast<std::uint8_t>(bytes[3]);
     info.Revision = static_cast<std::uint8_t>(bytes[4]);
     info.Flags = static_cast<std::uint8_t>(bytes[5]);
     std::memcpy(info.SizeBytes.data(), bytes + 6, 4);
-    info.FileSize = fileSize;
-    return *got == kHeaderSize;
-}
-
-bool LoadHeader(const std::string& fileName, TagInfo& info)
-{
-    struct stat st {};
-    const FileHandle file = OpenRegularFile(fileName, &st);
-    if (!file || ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
-        return false;
-    return ReadHeader(file.Get(), st.st_size, info);
 }
 
 std::int64_t FramesEnd(const TagInfo& info)

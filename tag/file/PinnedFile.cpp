@@ -1,4 +1,4 @@
-#include "tag/PinnedFile.h"
+#include "tag/file/PinnedFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
-#include "tag/FrameText.h"
+#include "tag/format/FrameText.h"
 
-#include "tag/TextDecoding.h"
+#include "tag/format/TextDecoding.h"
 
 namespace ID3v2 {
 

@@ -18,7 +18,7 @@
 // comment. The program writes encoding 0 and no terminating zero.
 #pragma once
 
-#include "tag/Fields.h"
+#include "tag/format/Fields.h"
 
 #include <array>
 #include <cstdint>
@@ -65,14 +65,9 @@ struct TagInfo {
 
 bool HasMarker(const TagInfo& info);
 
-// Reads the header bytes at offset 0 of an open file, whose size the caller
-// measured when it opened it; true when all ten bytes were there.
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
-
-// Opens the named file for reading, as other programs may, and reads its
-// header. False when the file cannot be opened, another process holds an
-// exclusive lock on it, or it is shorter than the header.
-bool LoadHeader(const std::string& fileName, TagInfo& info);
+// Takes the ten header bytes, in file order, into the record; the inverse of
+// EncodeHeader.
+void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info);
 
 // The tag's total size, header and a version-4 footer included, or 0 when
 // that would be larger than the file. Each size byte counts whole, top bit

@@ -1,4 +1,4 @@
-#include "tag/TemporaryFile.h"
+#include "tag/file/TemporaryFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,18 +1,14 @@
-// Unsynchronisation: writers put a zero byte behind every FF that could be
-// taken for the start of an MPEG frame sync; readers take it out again.
+// Reading an unsynchronised stretch of a tag straight from the file, as the
+// bytes it holds once resynchronised (see tag/format/Unsynchronisation.h).
 #pragma once
 
 #include "tag/TagRegionReader.h"
+#include "tag/format/Unsynchronisation.h"
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace ID3v2 {
-
-// The bytes with each FF 00 turned back into FF.
-std::string Resynchronise(std::string_view bytes);
 
 // Reads a stretch of a file, from start to end, as the bytes it holds once
 // resynchronised. Offsets count in those bytes, from start on, and go
@@ -31,7 +27,7 @@ private:
     std::int64_t end_;
     std::int64_t rawPosition_;
     std::int64_t position_;
-    bool afterFF_ = false;
+    Resynchroniser rule_;
 };
 
 }  // namespace ID3v2
