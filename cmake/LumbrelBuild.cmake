@@ -31,6 +31,16 @@ if(LUMBREL_BUILD_FUZZERS)
   target_link_options(lumbrel_library_code INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# lumbrel_add_tag_library(<name> <source>...): one layer of the tag library,
+# a static library Lumbrel::<name> whose headers are included from the
+# project's root ("tag/format/Fields.h"), built as the library's own code.
+function(lumbrel_add_tag_library name)
+  add_library(${name} STATIC ${ARGN})
+  add_library(Lumbrel::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE Lumbrel::Settings Lumbrel::LibraryCode)
+endfunction()
+
 # lumbrel_add_test(<name>
 #   [SOURCES <file>...] [LIBRARIES <target>...]  build an executable <name>
 #   [GTEST]        one CTest entry per GoogleTest case, instead of one in all
