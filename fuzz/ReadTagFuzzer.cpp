@@ -50,15 +50,6 @@ bool NoFields(const TID3v2& tag)
            tag.Year().empty() && tag.Genre().empty() && tag.Comment().empty();
 }
 
-// What the header's size field says, each byte taken whole, and the footer
-// that a version-4 tag's flags announce.
-std::int64_t AnnouncedSize(const std::string& bytes)
-{
-    const auto b = [&](std::size_t i) { return static_cast<std::int64_t>(static_cast<unsigned char>(bytes[i])); };
-    const bool footer = b(3) == 4 && (b(5) & 0x10) != 0;
-    return b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10 + (footer ? 10 : 0);
-}
-
 std::string Shown(const reference::Fields& f)
 {
     using fuzz::Printable;
@@ -91,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Check(tag.Exists(), "a file that begins with ID3 has a tag");
     Check(tag.Version() == static_cast<unsigned char>(bytes[3]), "Version is the header's major version byte");
-    const std::int64_t announced = AnnouncedSize(bytes);
-    const std::int32_t expectedSize = announced > static_cast<std::int64_t>(size) ? 0 : static_cast<std::int32_t>(announced);
+    const std::int32_t expectedSize = reference::TagSize(bytes);
     if (tag.Size() != expectedSize)
         fuzz::Fail("Size is the announced size when the file holds it, else 0",
                    std::to_string(tag.Size()) + " for a file of " + std::to_string(size) + " bytes");

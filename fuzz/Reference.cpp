@@ -397,7 +397,20 @@ std::size_t CharacterBytes(int encoding)
     return encoding == 0 ? 1000 : encoding == 1 ? 4002 : 4000;
 }
 
+// The header and the bytes its size field announces, each size byte taken
+// whole.
+std::uint64_t FramesEnd(const std::string& file)
+{
+    return 10 + Number(file, 6, 4, 128);
+}
+
 }  // namespace
+
+std::int32_t TagSize(const std::string& file)
+{
+    const std::uint64_t total = FramesEnd(file) + (At(file, 3) == 4 && (At(file, 5) & 0x10) ? 10 : 0);
+    return total > file.size() ? 0 : static_cast<std::int32_t>(total);
+}
 
 std::optional<Fields> ReadTag(const std::string& file)
 {
@@ -411,9 +424,8 @@ std::optional<Fields> ReadTag(const std::string& file)
     const int version = static_cast<int>(byte(3));
     const std::uint64_t flags = byte(5);
     fields.version = static_cast<std::uint8_t>(version);
-    const std::uint64_t framesEnd = byte(6) * 2097152 + byte(7) * 16384 + byte(8) * 128 + byte(9) + 10;
-    const std::uint64_t total = framesEnd + (version == 4 && (flags & 0x10) ? 10 : 0);
-    fields.size = total > file.size() ? 0 : static_cast<std::int32_t>(total);
+    const std::uint64_t framesEnd = FramesEnd(file);
+    fields.size = TagSize(file);
     if (version < 2 || version > 4 || fields.size == 0 || (version == 2 && (flags & 0x40)))
         return fields;
 

@@ -50,11 +50,15 @@ struct Fields {
     bool operator==(const Fields&) const = default;
 };
 
+// The size of the tag at the start of a file's bytes, which are at least a
+// tag header: the size bytes weigh 2^21, 2^14, 2^7 and 1, each taken whole,
+// plus 10, plus 10 for a version-4 footer (flag 0x10); 0 for a tag larger
+// than the file.
+std::int32_t TagSize(const std::string& file);
+
 // Reads the tag at the start of a file's bytes, all in memory: none when the
 // file is shorter than the header.
-//   - "ID3" exactly, or no tag; the size bytes weigh 2^21, 2^14, 2^7 and 1,
-//     each taken whole, plus 10, plus 10 for a version-4 footer (flag 0x10);
-//     a tag larger than the file has size 0;
+//   - "ID3" exactly, or no tag; its size is TagSize;
 //   - fields only for versions 2 to 4 and a size that is not 0, and not for
 //     version 2 with flag 0x40. The body is the bytes behind the header up to
 //     its announced end, resynchronised first (FF 00 to FF) in versions 2

@@ -26,10 +26,7 @@ std::string BehindTheTag(const std::string& file)
 {
     if (file.size() < 10 || file.compare(0, 3, "ID3") != 0)
         return file;
-    const auto b = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(file[i])); };
-    const std::size_t footer = b(3) == 4 && (b(5) & 0x10) != 0 ? 10 : 0;
-    const std::size_t total = b(6) * 2097152 + b(7) * 16384 + b(8) * 128 + b(9) + 10 + footer;
-    return total > file.size() ? file : file.substr(total);
+    return file.substr(static_cast<std::size_t>(reference::TagSize(file)));
 }
 
 // A text is written in Latin-1 and read back up to 1,000 characters, and

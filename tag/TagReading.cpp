@@ -4,6 +4,7 @@
 #include "tag/ResynchronisingReader.h"
 #include "tag/TagRegionReader.h"
 #include "tag/file/FileHandle.h"
+#include "tag/format/Coding.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
 #include "tag/format/Text.h"
@@ -42,27 +43,6 @@ bool IsUpperCaseLetter(char c)
 bool IsIdCharacter(char c)
 {
     return IsUpperCaseLetter(c) || (c >= '0' && c <= '9');
-}
-
-std::uint32_t BigEndian(const char* bytes, std::size_t count)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
-
-// Four 7-bit groups, most significant first; none when a top bit is set.
-std::optional<std::uint32_t> SevenBitGroups(const char* bytes)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b & 0x80)
-            return std::nullopt;
-        value = value << 7 | b;
-    }
-    return value;
 }
 
 // Opens the file for reading, as other programs may, unless another process
@@ -125,8 +105,8 @@ bool LandsOnFrame(FrameSource& source, std::int64_t at, std::int64_t end)
         return false;
     // Text taken for a frame header gives a size far beyond the tag.
     const std::int64_t room = end - at - static_cast<std::int64_t>(kFrameHeaderSize);
-    const std::optional<std::uint32_t> groups = SevenBitGroups(next + 4);
-    return (groups && std::int64_t{*groups} <= room) || std::int64_t{BigEndian(next + 4, 4)} <= room;
+    const std::optional<std::uint32_t> groups = DecodeSevenBitGroups(next + 4);
+    return (groups && std::int64_t{*groups} <= room) || std::int64_t{DecodeBigEndian(next + 4, 4)} <= room;
 }
 
 // A version-4 frame size is stored in 7-bit groups, but some writers store
@@ -134,8 +114,8 @@ bool LandsOnFrame(FrameSource& source, std::int64_t at, std::int64_t end)
 // frame and the plain one does.
 std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t dataStart, std::int64_t end)
 {
-    const std::uint32_t plain = BigEndian(stored, 4);
-    const std::optional<std::uint32_t> groups = SevenBitGroups(stored);
+    const std::uint32_t plain = DecodeBigEndian(stored, 4);
+    const std::optional<std::uint32_t> groups = DecodeSevenBitGroups(stored);
     if (!groups)
         return plain;
     if (*groups == plain || LandsOnFrame(source, dataStart + *groups, end))
@@ -292,8 +272,9 @@ void WalkFrames(int fd, TagInfo& info)
         char size[4];
         if (source.Read(position, size, sizeof size) < sizeof size)
             return;
-        position += version == 3 ? static_cast<std::int64_t>(sizeof size + BigEndian(size, 4))
-                                 : static_cast<std::int64_t>(SevenBitGroups(size).value_or(BigEndian(size, 4)));
+        position += version == 3 ? static_cast<std::int64_t>(sizeof size + DecodeBigEndian(size, 4))
+                                 : static_cast<std::int64_t>(
+                                       DecodeSevenBitGroups(size).value_or(DecodeBigEndian(size, 4)));
     }
 
     const std::size_t headerSize = version == 2 ? kFrameHeaderSizeV22 : kFrameHeaderSize;
@@ -304,8 +285,8 @@ void WalkFrames(int fd, TagInfo& info)
             return;
         const std::string_view id(header, idSize);
         const std::int64_t dataStart = position + static_cast<std::int64_t>(headerSize);
-        const std::uint32_t size = version == 2   ? BigEndian(header + 3, 3)
-                                   : version == 3 ? BigEndian(header + 4, 4)
+        const std::uint32_t size = version == 2   ? DecodeBigEndian(header + 3, 3)
+                                   : version == 3 ? DecodeBigEndian(header + 4, 4)
                                                   : FrameSizeV24(source, header + 4, dataStart, end);
         const std::int64_t dataEnd = dataStart + std::int64_t{size};
         if (const Field* field = FieldOfFrame(id, version)) {

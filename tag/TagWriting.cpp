@@ -2,8 +2,8 @@
 
 #include "tag/ID3v2.h"
 #include "tag/ReplaceTag.h"
+#include "tag/format/Coding.h"
 
-#include <cstring>
 #include <utility>
 
 namespace ID3v2 {
@@ -23,9 +23,8 @@ TagInfo SlotsFor(const TID3v2& tag)
 
 std::string EncodeFrame(std::string_view id, const std::string& text)
 {
-    const std::uint32_t stored = SwapInt32(static_cast<std::uint32_t>(text.size() + 1));
     char size[4];
-    std::memcpy(size, &stored, sizeof size);
+    EncodeBigEndian(size, static_cast<std::uint32_t>(text.size() + 1), sizeof size);
 
     std::string frame(id);
     frame.append(size, sizeof size);

@@ -1,5 +1,7 @@
 #include "tag/format/TagLayout.h"
 
+#include "tag/format/Coding.h"
+
 #include <cstring>
 
 namespace ID3v2 {
@@ -20,9 +22,8 @@ void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info)
 
 std::int64_t FramesEnd(const TagInfo& info)
 {
-    const auto& b = info.SizeBytes;
-    return (std::int64_t{b[0]} << 21) + (std::int64_t{b[1]} << 14) + (std::int64_t{b[2]} << 7) +
-           std::int64_t{b[3]} + static_cast<std::int64_t>(kHeaderSize);
+    const auto* size = reinterpret_cast<const char*>(info.SizeBytes.data());
+    return std::int64_t{DecodeSevenBitGroupsLoosely(size)} + static_cast<std::int64_t>(kHeaderSize);
 }
 
 std::int32_t TotalTagSize(const TagInfo& info)
@@ -31,14 +32,6 @@ std::int32_t TotalTagSize(const TagInfo& info)
     // At most 2^29 + 20: no overflow.
     const std::int64_t total = FramesEnd(info) + (footer ? static_cast<std::int64_t>(kFooterSize) : 0);
     return total > info.FileSize ? 0 : static_cast<std::int32_t>(total);
-}
-
-std::uint32_t SwapInt32(std::uint32_t value)
-{
-    unsigned char b[4];
-    std::memcpy(b, &value, sizeof b);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
 }
 
 std::uint64_t FramesSize(const TagInfo& info)
@@ -57,10 +50,7 @@ void FillHeader(TagInfo& info)
     info.Revision = 0;
     info.Flags = 0;
     const auto size = static_cast<std::uint32_t>(FramesSize(info) & kMaxTagBodySize);
-    info.SizeBytes = {static_cast<std::uint8_t>((size >> 21) & 0x7F),
-                      static_cast<std::uint8_t>((size >> 14) & 0x7F),
-                      static_cast<std::uint8_t>((size >> 7) & 0x7F),
-                      static_cast<std::uint8_t>(size & 0x7F)};
+    EncodeSevenBitGroups(reinterpret_cast<char*>(info.SizeBytes.data()), size);
 }
 
 std::string EncodeHeader(const TagInfo& info)

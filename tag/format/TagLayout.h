@@ -78,11 +78,6 @@ std::int32_t TotalTagSize(const TagInfo& info);
 // size field announces, whatever the file holds.
 std::int64_t FramesEnd(const TagInfo& info);
 
-// The value whose bytes, lowest address first, are b0 b1 b2 b3 becomes
-// b0·2^24 + b1·2^16 + b2·2^8 + b3: a stored big-endian frame size put into a
-// value as it stands gives the size, and back.
-std::uint32_t SwapInt32(std::uint32_t value);
-
 // The sum, over the texts that are not empty, of the frame each one makes.
 std::uint64_t FramesSize(const TagInfo& info);
 

@@ -20,6 +20,16 @@ QByteArray Frame(const char* id, const QByteArray& data)
     return QtBytes(fixtures::Frame(std::string(id, 4), Bytes(data)));
 }
 
+QByteArray FrameV24(const char* id, const QByteArray& data)
+{
+    return QtBytes(fixtures::FrameV24(std::string(id, 4), Bytes(data)));
+}
+
+QByteArray FrameV22(const char* id, const QByteArray& data)
+{
+    return QtBytes(fixtures::FrameV22(std::string(id, 3), Bytes(data)));
+}
+
 QByteArray Tag(char majorVersion, const QByteArray& frames)
 {
     return QtBytes(fixtures::HeaderFor(static_cast<std::size_t>(frames.size()), majorVersion)) + frames;

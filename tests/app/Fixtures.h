@@ -11,6 +11,12 @@
 // first, two zero flag bytes, then the data (encoding byte included).
 QByteArray Frame(const char* id, const QByteArray& data);
 
+// A version-4 frame: its size in 7-bit groups, then two zero flag bytes.
+QByteArray FrameV24(const char* id, const QByteArray& data);
+
+// A version-2 frame: a three-letter id, a three-byte big-endian size.
+QByteArray FrameV22(const char* id, const QByteArray& data);
+
 // A tag: "ID3", the major version, revision 0, flags 0, the size of the
 // frames in four 7-bit groups, then the frames.
 QByteArray Tag(char majorVersion, const QByteArray& frames);

@@ -62,16 +62,6 @@ QByteArray Utf16Text(const QString& text)
     return QByteArray(1, '\1') + Utf16(text);
 }
 
-// A version-4 frame: its size in 7-bit groups.
-QByteArray FrameV4(const char* id, const QByteArray& data)
-{
-    const auto size = static_cast<unsigned>(data.size());
-    QByteArray frame(id);
-    for (const int shift : {21, 14, 7, 0})
-        frame += static_cast<char>((size >> shift) & 0x7F);
-    return frame + QByteArray(2, '\0') + data;
-}
-
 // The fields of each kind of file that other programs write, and what the
 // boxes show for them: v2.3 in UTF-16, v2.4 in UTF-8 with several values
 // and a recording time, v2.2.
@@ -85,22 +75,17 @@ QByteArray Utf16Tag()
 
 QByteArray Version4Tag()
 {
-    return Tag(4, FrameV4("TIT2", QByteArray("\3Gr\xC3\xBC\xC3\x9F Gott", 13)) + FrameV4("TPE1", QByteArray("\0A\0B", 4)) +
-                      FrameV4("TALB", Text("Album")) + FrameV4("TRCK", Text("7")) +
-                      FrameV4("TDRC", Text("2004-05-06")) + FrameV4("TCON", Text("17")) +
-                      FrameV4("COMM", QByteArray("\0eng\0Four", 9)));
+    return Tag(4, FrameV24("TIT2", QByteArray("\3Gr\xC3\xBC\xC3\x9F Gott", 13)) +
+                      FrameV24("TPE1", QByteArray("\0A\0B", 4)) + FrameV24("TALB", Text("Album")) +
+                      FrameV24("TRCK", Text("7")) + FrameV24("TDRC", Text("2004-05-06")) + FrameV24("TCON", Text("17")) +
+                      FrameV24("COMM", QByteArray("\0eng\0Four", 9)));
 }
 
 QByteArray Version2Tag()
 {
-    const auto frame = [](const char* id, const QByteArray& data) {
-        const auto size = static_cast<unsigned>(data.size());
-        return QByteArray(id) + static_cast<char>(size >> 16) + static_cast<char>((size >> 8) & 0xFF) +
-               static_cast<char>(size & 0xFF) + data;
-    };
-    return Tag(2, frame("TT2", Text("Two")) + frame("TP1", Text("Artist")) + frame("TAL", Text("Album")) +
-                      frame("TRK", Text("2")) + frame("TYE", Text("1970")) + frame("TCO", Text("(8)")) +
-                      frame("COM", QByteArray("\0eng\0Old", 8)));
+    return Tag(2, FrameV22("TT2", Text("Two")) + FrameV22("TP1", Text("Artist")) + FrameV22("TAL", Text("Album")) +
+                      FrameV22("TRK", Text("2")) + FrameV22("TYE", Text("1970")) + FrameV22("TCO", Text("(8)")) +
+                      FrameV22("COM", QByteArray("\0eng\0Old", 8)));
 }
 
 const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", "Ibiza ? Vol. 1", "3", "1993", "Rock",
@@ -347,7 +332,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
         << QStringList{"Song", "", "", "", "", "", ""};
     QTest::newRow("all boxes empty") << Audio() << none << Tag(3, {}) << none;
     QTest::newRow("old tag replaced, version 4, boxes emptied")
-        << Tag(4, FrameV4("TIT2", Text("Old"))) + Audio() << none << Tag(3, {}) << none;
+        << Tag(4, FrameV24("TIT2", Text("Old"))) + Audio() << none << Tag(3, {}) << none;
     // 250 typed characters, the most a box takes, come back whole.
     const QString longest(250, QLatin1Char('w'));
     QTest::newRow("250 characters in every box")

@@ -1,5 +1,7 @@
 #include "TagFixtures.h"
 
+#include "tag/format/Coding.h"
+
 namespace fixtures {
 
 std::string Bytes(std::initializer_list<int> values)
@@ -22,9 +24,9 @@ std::string HeaderFor(std::size_t bodySize, int version, int flags)
 
 std::string FrameWithSize(const std::string& id, std::uint32_t size, const std::string& data)
 {
-    return id + Bytes({static_cast<int>(size >> 24), static_cast<int>((size >> 16) & 0xFF),
-                       static_cast<int>((size >> 8) & 0xFF), static_cast<int>(size & 0xFF), 0, 0}) +
-           data;
+    char stored[4];
+    ID3v2::EncodeBigEndian(stored, size, sizeof stored);
+    return id + std::string(stored, sizeof stored) + Bytes({0, 0}) + data;
 }
 
 std::string Frame(const std::string& id, const std::string& data)
@@ -49,16 +51,16 @@ std::string TagOf(int version, const std::string& body, int flags)
 
 std::string SyncSafe(std::uint32_t value)
 {
-    return Bytes({static_cast<int>((value >> 21) & 0x7F), static_cast<int>((value >> 14) & 0x7F),
-                  static_cast<int>((value >> 7) & 0x7F), static_cast<int>(value & 0x7F)});
+    char stored[ID3v2::kSevenBitGroupsSize];
+    ID3v2::EncodeSevenBitGroups(stored, value);
+    return std::string(stored, sizeof stored);
 }
 
 std::string FrameV22(const std::string& id, const std::string& data)
 {
-    const auto size = data.size();
-    return id + Bytes({static_cast<int>((size >> 16) & 0xFF), static_cast<int>((size >> 8) & 0xFF),
-                       static_cast<int>(size & 0xFF)}) +
-           data;
+    char stored[3];
+    ID3v2::EncodeBigEndian(stored, static_cast<std::uint32_t>(data.size()), sizeof stored);
+    return id + std::string(stored, sizeof stored) + data;
 }
 
 std::string FrameV24(const std::string& id, const std::string& data, int statusFlags, int formatFlags)

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace ID3v2;
 using fixtures::Bytes;
 
@@ -107,21 +105,6 @@ TEST(FillHeader, WritesTheSizeInSevenBitGroups)
         FillHeader(info);
         EXPECT_EQ(info.SizeBytes, c.sizeBytes) << c.sum;
     }
-}
-
-TEST(SwapInt32, TurnsStoredBytesIntoTheirBigEndianValue)
-{
-    const auto fromBytes = [](std::initializer_list<int> bytes) {
-        const std::string stored = Bytes(bytes);
-        std::uint32_t value;
-        std::memcpy(&value, stored.data(), 4);
-        return SwapInt32(value);
-    };
-    EXPECT_EQ(fromBytes({0, 0, 1, 0}), 256u);
-    EXPECT_EQ(fromBytes({0, 0, 0, 0xFF}), 255u);
-    EXPECT_EQ(fromBytes({0x80, 0, 0, 0}), 2147483648u);  // unsigned, never negative
-    EXPECT_EQ(fromBytes({0x12, 0x34, 0x56, 0x78}), 0x12345678u);
-    EXPECT_EQ(SwapInt32(SwapInt32(0x01020304u)), 0x01020304u);
 }
 
 }  // namespace
