@@ -376,4 +376,32 @@ TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
     }
 }
 
+// The new file's bytes are on the disk before it takes the name, and the
+// rename is on the disk before the save says true: a power cut at any
+// moment leaves the old file or the new one, and after a true the new one.
+TEST(ReplaceTagFaults, TheNewFileIsSyncedBeforeItsRenameAndTheFolderAfterIt)
+{
+    const Scenario scenarios[] = {
+        {"write", "New", ""},
+        {"write, named temporary file", "New", kNamedTemporary},
+        {"remove", std::nullopt, ""},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteOld(path);
+        const RewriteResult run = RunRewrite(path, s.title, {s.rules});
+        ASSERT_EQ(run.status, 0);
+        const auto rename = std::find_if(run.trace.begin(), run.trace.end(),
+                                         [](const TracedCall& t) { return t.call == "renameat"; });
+        ASSERT_NE(rename, run.trace.end()) << "no rename was seen";
+        const auto syncOf = [](bool ofFolder) {
+            return [ofFolder](const TracedCall& t) { return t.call == "fsync" && t.folder == ofFolder; };
+        };
+        EXPECT_TRUE(std::any_of(run.trace.begin(), rename, syncOf(false))) << "the new file was not synced before its rename";
+        EXPECT_TRUE(std::any_of(rename, run.trace.end(), syncOf(true))) << "the folder was not synced after the rename";
+    }
+}
+
 }  // namespace

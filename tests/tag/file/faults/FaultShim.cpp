@@ -13,7 +13,8 @@
 //                       copy_file_range and splice into a file stop short
 //                       there, then give ENOSPC.
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
-//                       " fault" when a rule or the full disk changed it.
+//                       " fault" when a rule or the full disk changed it,
+//                       and " folder" when an fsync was of a folder.
 // Nothing is counted, changed or traced before the program calls
 // LumbrelFaultArm(), nor after LumbrelFaultDisarm(), which writes the trace.
 #include <dlfcn.h>
@@ -56,6 +57,7 @@ struct TraceLine {
     int call;
     int n;
     bool fault;
+    bool folder;
 };
 
 constexpr int kMaxRules = 16;
@@ -179,7 +181,7 @@ void Enter(Call call, Entered& entered)
             break;
         }
     if (traceLength < kMaxTrace)
-        trace[traceLength++] = {call, n, entered.action != 0};
+        trace[traceLength++] = {call, n, entered.action != 0, false};
 }
 
 // Marks the call just traced as changed: the full disk cut it short.
@@ -187,6 +189,16 @@ void MarkFault()
 {
     if (traceLength > 0)
         trace[traceLength - 1].fault = true;
+}
+
+// Marks the call just traced as made on a folder's descriptor: which
+// descriptor was synced shows in the trace only so.
+void MarkIfFolder(int fd)
+{
+    struct stat info {};
+    if (armed && traceLength > 0 && Real<int (*)(int, struct stat*)>("fstat")(fd, &info) == 0 &&
+        S_ISDIR(info.st_mode))
+        trace[traceLength - 1].folder = true;
 }
 
 // How much of size the disk still takes; 0 means ENOSPC.
@@ -239,7 +251,8 @@ void LumbrelFaultDisarm()
     if (out == nullptr)
         return;
     for (int i = 0; i < traceLength; ++i)
-        std::fprintf(out, "%s %d%s\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "");
+        std::fprintf(out, "%s %d%s%s\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "",
+                     trace[i].folder ? " folder" : "");
     std::fclose(out);
 }
 
@@ -444,6 +457,7 @@ int fsync(int fd)
 {
     Entered e;
     Enter(kFsync, e);
+    MarkIfFolder(fd);
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int)>("fsync")(fd);
