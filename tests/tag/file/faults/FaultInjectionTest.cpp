@@ -27,13 +27,6 @@ using namespace faults;
 
 namespace {
 
-ino_t InodeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_ino;
-}
-
 // What a failed call leaves.
 enum class Outcome {
     kUntouched,  // false; the very same file, its old bytes
@@ -118,9 +111,9 @@ bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode,
     const std::string now = ReadFile(path);
     bool kept = true;
     if (outcome == Outcome::kUntouched) {
-        kept = now == kOld + kAudio && InodeOf(path) == inode;
+        kept = now == kOld + kAudio && StatOf(path).st_ino == inode;
         EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
-        EXPECT_EQ(InodeOf(path), inode) << "the file was replaced";
+        EXPECT_EQ(StatOf(path).st_ino, inode) << "the file was replaced";
     } else {
         kept = now == newContent;
         EXPECT_TRUE(kept) << "the new content is not complete";
@@ -218,7 +211,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
             WriteOld(path);
-            const ino_t inode = InodeOf(path);
+            const ino_t inode = StatOf(path).st_ino;
             const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
             const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
             const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
@@ -263,7 +256,7 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
             WriteOld(path);
-            const ino_t inode = InodeOf(path);
+            const ino_t inode = StatOf(path).st_ino;
             const RewriteResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
