@@ -336,6 +336,34 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
     tally.Print("rewrites with interrupted, partial or unsupported calls");
 }
 
+// Without unnamed files the new file is made under a fresh name. A name that
+// is taken by the time it is made (here: the first one tried) is passed
+// over for another, and the save goes on.
+TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
+{
+    const Scenario s = {"write, named temporary file", "New", kNamedTemporary};
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path);
+    const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
+    ASSERT_EQ(clean.status, 0);
+    const auto isCall = [](const char* call) { return [call](const TracedCall& t) { return t.call == call; }; };
+    const auto tmpfile = std::find_if(clean.trace.begin(), clean.trace.end(), isCall("tmpfile"));
+    const auto create = std::find_if(tmpfile, clean.trace.end(), isCall("openat"));
+    ASSERT_NE(create, clean.trace.end()) << "no file was made after the unnamed one was refused";
+
+    WriteOld(path);
+    const std::string taken = "openat:" + std::to_string(create->n) + ":EEXIST";
+    const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, taken)});
+    ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), taken);
+    const auto refused = std::find_if(run.trace.begin(), run.trace.end(), [&create](const TracedCall& t) {
+        return t.call == "openat" && t.n == create->n && t.fault;
+    });
+    ASSERT_NE(refused, run.trace.end()) << taken << " was not injected";
+    EXPECT_NE(std::find_if(refused + 1, run.trace.end(), isCall("openat")), run.trace.end())
+        << "no other name was tried";
+}
+
 // Each copy takes the fastest way for the position the audio goes to: the
 // kernel's copy_file_range where the new tag ends on a block boundary (or
 // there is none), and may share the blocks; a pipe elsewhere, where
