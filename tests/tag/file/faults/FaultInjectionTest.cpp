@@ -364,6 +364,38 @@ TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
         << "no other name was tried";
 }
 
+// A copy that ends before the end of the file, with no error, as a file
+// system may report the end too early: the file itself has not changed, but
+// the new one would lack part of its audio. The save is refused and the
+// file left as it was.
+TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
+{
+    struct Case {
+        Scenario scenario;
+        std::string early;
+    };
+    const Case cases[] = {
+        {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:end"},
+        {{"write, copy through a pipe", "New", ""}, "splice:1:end"},
+        {{"write, copy through a pipe", "New", ""}, "splice:3:end"},
+        // The first read is the header's; the third the copy's second MiB.
+        {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:3:end"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.scenario.name + ", " + c.early;
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteOld(path);
+        const ino_t inode = StatOf(path).st_ino;
+        const RewriteResult run = RunRewrite(path, c.scenario.title, {WithRule(c.scenario.rules, c.early)});
+        ExpectLeft(folder.Path(""), path, inode, run, Outcome::kUntouched, NewContent(c.scenario), label);
+        const std::string call = c.early.substr(0, c.early.find(':'));
+        EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                                [&call](const TracedCall& t) { return t.call == call && t.fault; }))
+            << label << ": the early end was not injected";
+    }
+}
+
 // Each copy takes the fastest way for the position the audio goes to: the
 // kernel's copy_file_range where the new tag ends on a block boundary (or
 // there is none), and may share the blocks; a pipe elsewhere, where

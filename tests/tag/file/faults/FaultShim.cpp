@@ -6,7 +6,10 @@
 //                       the names below ("tmpfile" is an openat with
 //                       O_TMPFILE), N the call's count from 1 or "*" for
 //                       every one; ACTION is an errno name; "short": the call
-//                       does half of what it was asked (at least a byte); or
+//                       does half of what it was asked (at least a byte);
+//                       "end": a read or copy (pread, copy_file_range,
+//                       splice) does nothing and gives 0, as at the end of
+//                       the file; or
 //                       "delayMS": the call is made, then the program sleeps
 //                       MS milliseconds, so that a test can act meanwhile.
 //   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write,
@@ -45,11 +48,12 @@ constexpr const char* kCallNames[kCallCount] = {
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
 constexpr int kDelay = -2;
+constexpr int kEnd = -3;
 
 struct Rule {
     int call;
     int n;        // kEvery, or the call's count
-    int action;   // an errno value, kShort or kDelay
+    int action;   // an errno value, kShort, kDelay or kEnd
     int delayMs;  // for kDelay
 };
 
@@ -94,6 +98,8 @@ int ErrnoNamed(const char* name, std::size_t length)
             return e.value;
     if (length == 5 && std::strncmp(name, "short", 5) == 0)
         return kShort;
+    if (length == 3 && std::strncmp(name, "end", 3) == 0)
+        return kEnd;
     if (length > 5 && std::strncmp(name, "delay", 5) == 0)
         return kDelay;
     return 0;
@@ -145,7 +151,7 @@ void ParseRules(const char* text)
 }
 
 // One call as the shim lets it through: action is 0 to run it as asked, an
-// errno value to fail it, or kShort. A delay is no fault: the call does what
+// errno value to fail it, kShort or kEnd. A delay is no fault: the call does what
 // it was asked, and the program sleeps once it is done, when this record
 // goes out of scope after the wrapper's return value has been worked out.
 struct Entered {
@@ -324,6 +330,8 @@ ssize_t pread(int fd, void* out, std::size_t size, off_t offset)
     Enter(kPread, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     return Real<ssize_t (*)(int, void*, std::size_t, off_t)>("pread")(
         fd, out, e.action == kShort ? Half(size) : size, offset);
 }
@@ -348,6 +356,8 @@ ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, std:
     Enter(kCopyFileRange, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     // Only the bytes that are really left to copy need room on the disk.
     struct stat info {};
     const long long left = inOffset != nullptr && Real<int (*)(int, struct stat*)>("fstat")(in, &info) == 0
@@ -383,6 +393,8 @@ ssize_t splice(int in, loff_t* inOffset, int out, loff_t* outOffset, std::size_t
     Enter(kSplice, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     std::size_t asked = e.action == kShort ? Half(size) : size;
     // Only what goes into a file needs room on the disk.
     struct stat info {};
