@@ -56,15 +56,24 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     RewriteProcess save(path, "New", {"fsync:1:delay600"});
     std::string appended;
     int chunks = 0;
+    // Chunks after which the save was still running: written during it.
+    int duringSave = 0;
     for (bool running = true; running && chunks < 100; ++chunks) {
-        running = save.Running();
         std::this_thread::sleep_for(100ms);
         const std::string bytes = "chunk " + std::to_string(chunks) + ";";
         ASSERT_EQ(::write(appender, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         appended += bytes;
+        running = save.Running();
+        duringSave += running ? 1 : 0;
     }
     const RewriteResult run = save.Wait();
     ::close(appender);
+    const auto made = [&run](const char* call) {
+        return std::any_of(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
+    };
+    EXPECT_GT(duringSave, 0) << "the save was over before the first chunk was appended";
+    EXPECT_TRUE(made("fsync")) << "the save gave up before it had copied the file";
+    EXPECT_FALSE(made("renameat")) << "the save put its file in place";
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
     EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
