@@ -142,8 +142,9 @@ void ParseRules(const char* text)
         rule.action = ErrnoNamed(colon2 + 1, static_cast<std::size_t>(end - colon2 - 1));
         if (rule.action == kDelay)
             rule.delayMs = std::atoi(colon2 + 6);
+        const bool reads = rule.call == kPread || rule.call == kCopyFileRange || rule.call == kSplice;
         if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0 ||
-            (rule.action == kDelay && rule.delayMs <= 0))
+            (rule.action == kDelay && rule.delayMs <= 0) || (rule.action == kEnd && !reads))
             BadRules(p);
         rules[ruleCount++] = rule;
         p = *end == ',' ? end + 1 : end;
@@ -151,9 +152,10 @@ void ParseRules(const char* text)
 }
 
 // One call as the shim lets it through: action is 0 to run it as asked, an
-// errno value to fail it, kShort or kEnd. A delay is no fault: the call does what
-// it was asked, and the program sleeps once it is done, when this record
-// goes out of scope after the wrapper's return value has been worked out.
+// errno value to fail it, kShort or kEnd. A delay is no fault: the call does
+// what it was asked, and the program sleeps once it is done, when this
+// record goes out of scope after the wrapper's return value has been worked
+// out.
 struct Entered {
     int action = 0;
     int delayMs = 0;
