@@ -3,6 +3,8 @@
 // test never goes on from a set-up that did not happen.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@ std::string ReadFile(const std::string& path);
 
 // Whether anything, a dangling link included, bears the path.
 bool PathExists(const std::string& path);
+
+// What stat says of the path, links followed; all zeros when nothing is
+// there, which no file's inode or mode is.
+struct stat StatOf(const std::string& path);
 
 // The names of the folder's entries, sorted by their bytes.
 std::vector<std::string> FolderNames(const std::string& folder);

@@ -7,6 +7,7 @@
 
 #include "TagFixtures.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,10 +37,17 @@ std::string ContentAfterWrite(int n, const std::string& audio)
     return *ID3v2::BuildTag(Titled(n)) + audio;
 }
 
+// What each kill met, as measured: whether the rewrite had begun, whether
+// the signal ended it or it had finished, and what the file held after.
 struct KillCounts {
-    int keptOld = 0;
-    int tookNew = 0;
-    int named = 0;  // a complete new file was left beside the old one
+    int beforeStart = 0;   // killed before the rewrite began
+    int beforeName = 0;    // killed in the rewrite, the old content kept
+    int afterName = 0;     // killed in the rewrite, the new content in place
+    int finished = 0;      // the rewrite had ended by itself
+    int named = 0;         // a complete new file was left beside the old one
+    int lost = 0;          // the file neither old nor new, or a true without the new content
+
+    int Kills() const { return beforeStart + beforeName + afterName + finished; }
 };
 
 // Starts kills rewrites of a file with the given audio behind its tag, each
@@ -62,16 +70,27 @@ void KillRewrites(std::size_t audioSize, int kills, std::mt19937& random, KillCo
 
     for (int kill = 0; kill < kills; ++kill) {
         const int next = kill + 2;
+        // The child says, by one byte, that its rewrite begins.
+        int began[2] = {-1, -1};
+        ASSERT_EQ(::pipe2(began, O_CLOEXEC), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(began[0]);
             TID3v2 tag = Titled(next);
+            const char byte = 1;
+            if (::write(began[1], &byte, 1) != 1)
+                ::_exit(2);
             ::_exit(tag.WriteTag(path) ? 0 : 1);
         }
+        ::close(began[1]);
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        char byte = 0;
+        const bool started = ::read(began[0], &byte, 1) == 1;
+        ::close(began[0]);
 
         const std::string label = std::to_string(audioSize) + " bytes of audio, kill " + std::to_string(kill);
         ASSERT_TRUE(PathExists(path)) << label << ": the file is gone";
@@ -82,19 +101,30 @@ void KillRewrites(std::size_t audioSize, int kills, std::mt19937& random, KillCo
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path(""))) {
             if (entry.path().filename() == "a.mp3")
                 continue;
-            ASSERT_TRUE(now == current && ReadFile(entry.path().string()) == written)
+            EXPECT_TRUE(now == current && ReadFile(entry.path().string()) == written)
                 << label << ": " << entry.path().filename() << " was left, not a finished new file";
             ++counts.named;
             std::filesystem::remove(entry.path());
         }
-        if (now == current) {
-            ++counts.keptOld;
+        const bool killed = WIFSIGNALED(status);
+        const bool saidTrue = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool tookNew = now == written;
+        if (!killed) {
+            ++counts.finished;
+            EXPECT_TRUE(saidTrue) << label << ": the rewrite failed";
+        } else if (!started) {
+            ++counts.beforeStart;
         } else {
-            ASSERT_EQ(now.size(), written.size()) << label;
-            ASSERT_TRUE(now == written) << label << ": neither the old nor the new content";
-            ++counts.tookNew;
-            current = written;
+            ++(tookNew ? counts.afterName : counts.beforeName);
         }
+        if (now != current && !tookNew) {
+            ADD_FAILURE() << label << ": neither the old nor the new content";
+            ++counts.lost;
+        } else if (saidTrue && !tookNew) {
+            ADD_FAILURE() << label << ": the rewrite ended well, but the file has its old content";
+            ++counts.lost;
+        }
+        current = now;
     }
 }
 
@@ -111,16 +141,24 @@ TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFile)
         if (HasFatalFailure())
             return;
     }
-    const int kills = kKillsPerSize * static_cast<int>(std::size(sizes));
-    std::printf("%d kills over %zu file sizes: %d left the old content, %d the new, 0 lost or damaged; "
-                "%d left a finished new file beside the old one, none anything else\n",
-                kills, std::size(sizes), counts.keptOld, counts.tookNew, counts.named);
-    EXPECT_EQ(counts.keptOld + counts.tookNew, kills);
+    std::printf("%d kills over %zu file sizes: %d before the rewrite began; in the rewrite, %d before the new "
+                "file took the name and %d after it; %d after the rewrite had ended; %d lost or damaged; %d left "
+                "a finished new file beside the old one\n",
+                counts.Kills(), std::size(sizes), counts.beforeStart, counts.beforeName, counts.afterName,
+                counts.finished, counts.lost, counts.named);
+    RecordProperty("killedBeforeTheName", counts.beforeName);
+    RecordProperty("killedAfterTheName", counts.afterName);
+    RecordProperty("lostOrDamaged", counts.lost);
+    EXPECT_EQ(counts.lost, 0);
+    // Kills must have met the rewrite on both sides of its rename, or the
+    // test has shown nothing about either.
+    EXPECT_GT(counts.beforeName, 0) << "no kill landed in a rewrite before its new file took the name";
+    EXPECT_GT(counts.afterName + counts.finished, 0) << "no rewrite got as far as giving the file its new content";
     // That instant is three system calls (link, a last look at the file,
     // rename) out of a rewrite's forty and its two syncs: about one kill in
     // a hundred lands there. A temporary file that lived through the whole
     // copy was left by one kill in three.
-    EXPECT_LE(counts.named * 20, kills) << "more than one kill in twenty left a new file beside the old one";
+    EXPECT_LE(counts.named * 20, counts.Kills()) << "more than one kill in twenty left a new file beside the old one";
 }
 
 }  // namespace

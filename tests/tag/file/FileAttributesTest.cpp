@@ -55,13 +55,6 @@ bool SetAttribute(const std::string& path, const char* name, const std::string& 
     return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
-struct stat StatOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st;
-}
-
 bool SaveWithTitle(const std::string& path, const std::string& title)
 {
     TID3v2 tag;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -55,15 +56,24 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     RewriteProcess save(path, "New", {"fsync:1:delay600"});
     std::string appended;
     int chunks = 0;
+    // Chunks after which the save was still running: written during it.
+    int duringSave = 0;
     for (bool running = true; running && chunks < 100; ++chunks) {
-        running = save.Running();
         std::this_thread::sleep_for(100ms);
         const std::string bytes = "chunk " + std::to_string(chunks) + ";";
         ASSERT_EQ(::write(appender, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         appended += bytes;
+        running = save.Running();
+        duringSave += running ? 1 : 0;
     }
     const RewriteResult run = save.Wait();
     ::close(appender);
+    const auto made = [&run](const char* call) {
+        return std::any_of(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
+    };
+    EXPECT_GT(duringSave, 0) << "the save was over before the first chunk was appended";
+    EXPECT_TRUE(made("fsync")) << "the save gave up before it had copied the file";
+    EXPECT_FALSE(made("renameat")) << "the save put its file in place";
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
     EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
@@ -151,6 +161,32 @@ TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 1);
     EXPECT_TRUE(ReadFile(path) == Written("First"));
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// The file is looked at (a regular file, not a link) before it is opened.
+// Another file renamed over the name between the look and the open is not
+// the one that was looked at: it is left as it is, and the save refused.
+TEST(ConcurrentChanges, AFileSwappedInBetweenTheLookAndTheOpenIsLeftAlone)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const std::string fresh = Tag(TextFrame("TIT2", "Downloaded")) + Audio(10000);
+    WriteFile(folder.Path("a.mp3.part"), fresh);
+
+    // The first fstatat is that look; the save waits right after it.
+    RewriteProcess save(path, "New", {"fstatat:1:delay400"});
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(save.Running()) << "the save went on before the other program renamed its file";
+    ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
+    const RewriteResult run = save.Wait();
+    const auto look = std::find_if(run.trace.begin(), run.trace.end(),
+                                   [](const TracedCall& t) { return t.call == "fstatat" && t.n == 1; });
+    ASSERT_TRUE(look != run.trace.end() && look + 1 != run.trace.end() && (look + 1)->call == "openat")
+        << "the save did not wait between its look at the file and the open";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(ReadFile(path) == fresh) << "the file swapped in was rewritten";
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 

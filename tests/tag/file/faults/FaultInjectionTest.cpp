@@ -27,13 +27,6 @@ using namespace faults;
 
 namespace {
 
-ino_t InodeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_ino;
-}
-
 // What a failed call leaves.
 enum class Outcome {
     kUntouched,  // false; the very same file, its old bytes
@@ -118,9 +111,9 @@ bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode,
     const std::string now = ReadFile(path);
     bool kept = true;
     if (outcome == Outcome::kUntouched) {
-        kept = now == kOld + kAudio && InodeOf(path) == inode;
+        kept = now == kOld + kAudio && StatOf(path).st_ino == inode;
         EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
-        EXPECT_EQ(InodeOf(path), inode) << "the file was replaced";
+        EXPECT_EQ(StatOf(path).st_ino, inode) << "the file was replaced";
     } else {
         kept = now == newContent;
         EXPECT_TRUE(kept) << "the new content is not complete";
@@ -218,7 +211,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
             WriteOld(path);
-            const ino_t inode = InodeOf(path);
+            const ino_t inode = StatOf(path).st_ino;
             const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
             const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
             const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
@@ -263,7 +256,7 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
             WriteOld(path);
-            const ino_t inode = InodeOf(path);
+            const ino_t inode = StatOf(path).st_ino;
             const RewriteResult run = RunRewrite(path, c.scenario.title, {copy, c.room});
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
@@ -343,6 +336,66 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
     tally.Print("rewrites with interrupted, partial or unsupported calls");
 }
 
+// Without unnamed files the new file is made under a fresh name. A name that
+// is taken by the time it is made (here: the first one tried) is passed
+// over for another, and the save goes on.
+TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
+{
+    const Scenario s = {"write, named temporary file", "New", kNamedTemporary};
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path);
+    const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
+    ASSERT_EQ(clean.status, 0);
+    const auto isCall = [](const char* call) { return [call](const TracedCall& t) { return t.call == call; }; };
+    const auto tmpfile = std::find_if(clean.trace.begin(), clean.trace.end(), isCall("tmpfile"));
+    const auto create = std::find_if(tmpfile, clean.trace.end(), isCall("openat"));
+    ASSERT_NE(create, clean.trace.end()) << "no file was made after the unnamed one was refused";
+
+    WriteOld(path);
+    const std::string taken = "openat:" + std::to_string(create->n) + ":EEXIST";
+    const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, taken)});
+    ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), taken);
+    const auto refused = std::find_if(run.trace.begin(), run.trace.end(), [&create](const TracedCall& t) {
+        return t.call == "openat" && t.n == create->n && t.fault;
+    });
+    ASSERT_NE(refused, run.trace.end()) << taken << " was not injected";
+    EXPECT_NE(std::find_if(refused + 1, run.trace.end(), isCall("openat")), run.trace.end())
+        << "no other name was tried";
+}
+
+// A copy that ends before the end of the file, with no error, as a file
+// system may report the end too early: the file itself has not changed, but
+// the new one would lack part of its audio. The save is refused and the
+// file left as it was.
+TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
+{
+    struct Case {
+        Scenario scenario;
+        std::string early;
+    };
+    const Case cases[] = {
+        {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:end"},
+        {{"write, copy through a pipe", "New", ""}, "splice:1:end"},
+        {{"write, copy through a pipe", "New", ""}, "splice:3:end"},
+        // The first read is the header's; the third the copy's second MiB.
+        {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:3:end"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.scenario.name + ", " + c.early;
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteOld(path);
+        const ino_t inode = StatOf(path).st_ino;
+        const RewriteResult run = RunRewrite(path, c.scenario.title, {WithRule(c.scenario.rules, c.early)});
+        ExpectLeft(folder.Path(""), path, inode, run, Outcome::kUntouched, NewContent(c.scenario), label);
+        const std::string call = c.early.substr(0, c.early.find(':'));
+        EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                                [&call](const TracedCall& t) { return t.call == call && t.fault; }))
+            << label << ": the early end was not injected";
+    }
+}
+
 // Each copy takes the fastest way for the position the audio goes to: the
 // kernel's copy_file_range where the new tag ends on a block boundary (or
 // there is none), and may share the blocks; a pipe elsewhere, where
@@ -373,6 +426,34 @@ TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
         EXPECT_EQ(made("splice") > 0, !c.aligned) << c.name;
         // Reading the header is the one pread.
         EXPECT_EQ(made("pread"), 1) << c.name;
+    }
+}
+
+// The new file's bytes are on the disk before it takes the name, and the
+// rename is on the disk before the save says true: a power cut at any
+// moment leaves the old file or the new one, and after a true the new one.
+TEST(ReplaceTagFaults, TheNewFileIsSyncedBeforeItsRenameAndTheFolderAfterIt)
+{
+    const Scenario scenarios[] = {
+        {"write", "New", ""},
+        {"write, named temporary file", "New", kNamedTemporary},
+        {"remove", std::nullopt, ""},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteOld(path);
+        const RewriteResult run = RunRewrite(path, s.title, {s.rules});
+        ASSERT_EQ(run.status, 0);
+        const auto rename = std::find_if(run.trace.begin(), run.trace.end(),
+                                         [](const TracedCall& t) { return t.call == "renameat"; });
+        ASSERT_NE(rename, run.trace.end()) << "no rename was seen";
+        const auto syncOf = [](bool ofFolder) {
+            return [ofFolder](const TracedCall& t) { return t.call == "fsync" && t.folder == ofFolder; };
+        };
+        EXPECT_TRUE(std::any_of(run.trace.begin(), rename, syncOf(false))) << "the new file was not synced before its rename";
+        EXPECT_TRUE(std::any_of(rename, run.trace.end(), syncOf(true))) << "the folder was not synced after the rename";
     }
 }
 

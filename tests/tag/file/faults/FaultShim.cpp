@@ -6,14 +6,18 @@
 //                       the names below ("tmpfile" is an openat with
 //                       O_TMPFILE), N the call's count from 1 or "*" for
 //                       every one; ACTION is an errno name; "short": the call
-//                       does half of what it was asked (at least a byte); or
+//                       does half of what it was asked (at least a byte);
+//                       "end": a read or copy (pread, copy_file_range,
+//                       splice) does nothing and gives 0, as at the end of
+//                       the file; or
 //                       "delayMS": the call is made, then the program sleeps
 //                       MS milliseconds, so that a test can act meanwhile.
 //   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write,
 //                       copy_file_range and splice into a file stop short
 //                       there, then give ENOSPC.
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
-//                       " fault" when a rule or the full disk changed it.
+//                       " fault" when a rule or the full disk changed it,
+//                       and " folder" when an fsync was of a folder.
 // Nothing is counted, changed or traced before the program calls
 // LumbrelFaultArm(), nor after LumbrelFaultDisarm(), which writes the trace.
 #include <dlfcn.h>
@@ -44,11 +48,12 @@ constexpr const char* kCallNames[kCallCount] = {
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
 constexpr int kDelay = -2;
+constexpr int kEnd = -3;
 
 struct Rule {
     int call;
     int n;        // kEvery, or the call's count
-    int action;   // an errno value, kShort or kDelay
+    int action;   // an errno value, kShort, kDelay or kEnd
     int delayMs;  // for kDelay
 };
 
@@ -56,6 +61,7 @@ struct TraceLine {
     int call;
     int n;
     bool fault;
+    bool folder;
 };
 
 constexpr int kMaxRules = 16;
@@ -92,6 +98,8 @@ int ErrnoNamed(const char* name, std::size_t length)
             return e.value;
     if (length == 5 && std::strncmp(name, "short", 5) == 0)
         return kShort;
+    if (length == 3 && std::strncmp(name, "end", 3) == 0)
+        return kEnd;
     if (length > 5 && std::strncmp(name, "delay", 5) == 0)
         return kDelay;
     return 0;
@@ -134,8 +142,9 @@ void ParseRules(const char* text)
         rule.action = ErrnoNamed(colon2 + 1, static_cast<std::size_t>(end - colon2 - 1));
         if (rule.action == kDelay)
             rule.delayMs = std::atoi(colon2 + 6);
+        const bool reads = rule.call == kPread || rule.call == kCopyFileRange || rule.call == kSplice;
         if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0 ||
-            (rule.action == kDelay && rule.delayMs <= 0))
+            (rule.action == kDelay && rule.delayMs <= 0) || (rule.action == kEnd && !reads))
             BadRules(p);
         rules[ruleCount++] = rule;
         p = *end == ',' ? end + 1 : end;
@@ -143,9 +152,10 @@ void ParseRules(const char* text)
 }
 
 // One call as the shim lets it through: action is 0 to run it as asked, an
-// errno value to fail it, or kShort. A delay is no fault: the call does what
-// it was asked, and the program sleeps once it is done, when this record
-// goes out of scope after the wrapper's return value has been worked out.
+// errno value to fail it, kShort or kEnd. A delay is no fault: the call does
+// what it was asked, and the program sleeps once it is done, when this
+// record goes out of scope after the wrapper's return value has been worked
+// out.
 struct Entered {
     int action = 0;
     int delayMs = 0;
@@ -179,7 +189,7 @@ void Enter(Call call, Entered& entered)
             break;
         }
     if (traceLength < kMaxTrace)
-        trace[traceLength++] = {call, n, entered.action != 0};
+        trace[traceLength++] = {call, n, entered.action != 0, false};
 }
 
 // Marks the call just traced as changed: the full disk cut it short.
@@ -187,6 +197,16 @@ void MarkFault()
 {
     if (traceLength > 0)
         trace[traceLength - 1].fault = true;
+}
+
+// Marks the call just traced as made on a folder's descriptor: which
+// descriptor was synced shows in the trace only so.
+void MarkIfFolder(int fd)
+{
+    struct stat info {};
+    if (armed && traceLength > 0 && Real<int (*)(int, struct stat*)>("fstat")(fd, &info) == 0 &&
+        S_ISDIR(info.st_mode))
+        trace[traceLength - 1].folder = true;
 }
 
 // How much of size the disk still takes; 0 means ENOSPC.
@@ -239,7 +259,8 @@ void LumbrelFaultDisarm()
     if (out == nullptr)
         return;
     for (int i = 0; i < traceLength; ++i)
-        std::fprintf(out, "%s %d%s\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "");
+        std::fprintf(out, "%s %d%s%s\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "",
+                     trace[i].folder ? " folder" : "");
     std::fclose(out);
 }
 
@@ -311,6 +332,8 @@ ssize_t pread(int fd, void* out, std::size_t size, off_t offset)
     Enter(kPread, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     return Real<ssize_t (*)(int, void*, std::size_t, off_t)>("pread")(
         fd, out, e.action == kShort ? Half(size) : size, offset);
 }
@@ -335,6 +358,8 @@ ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, std:
     Enter(kCopyFileRange, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     // Only the bytes that are really left to copy need room on the disk.
     struct stat info {};
     const long long left = inOffset != nullptr && Real<int (*)(int, struct stat*)>("fstat")(in, &info) == 0
@@ -370,6 +395,8 @@ ssize_t splice(int in, loff_t* inOffset, int out, loff_t* outOffset, std::size_t
     Enter(kSplice, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
+    if (e.action == kEnd)
+        return 0;
     std::size_t asked = e.action == kShort ? Half(size) : size;
     // Only what goes into a file needs room on the disk.
     struct stat info {};
@@ -444,6 +471,7 @@ int fsync(int fd)
 {
     Entered e;
     Enter(kFsync, e);
+    MarkIfFolder(fd);
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int)>("fsync")(fd);

@@ -23,9 +23,11 @@ std::vector<TracedCall> ReadTrace(const std::string& path)
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         TracedCall call;
-        std::string mark;
-        fields >> call.call >> call.n >> mark;
-        call.fault = mark == "fault";
+        fields >> call.call >> call.n;
+        for (std::string mark; fields >> mark;) {
+            call.fault = call.fault || mark == "fault";
+            call.folder = call.folder || mark == "folder";
+        }
         trace.push_back(call);
     }
     return trace;

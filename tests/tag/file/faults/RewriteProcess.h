@@ -15,6 +15,7 @@ struct TracedCall {
     std::string call;
     int n = 0;
     bool fault = false;
+    bool folder = false;  // made on a folder's descriptor (fsync only)
 };
 
 struct RewriteResult {
