@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,28 @@ namespace {
 const std::string kOld = Tag(TextFrame("TIT2", "Old")) + Audio(3000);
 const char* const kNoOwners = "LUMBREL_FAULTS=fchown:*:ENOSYS,fchmod:*:ENOSYS";
 
+// The fault runner and its shim, copied where nobody may run them: the
+// build folder may sit in a home that others cannot enter.
+struct Tools {
+    TempFolder folder;
+    std::string runner = folder.Path("fault_runner");
+    std::string shim = folder.Path("fault_shim.so");
+
+    Tools()
+    {
+        std::filesystem::copy_file(LUMBREL_FAULT_RUNNER, runner);
+        std::filesystem::copy_file(LUMBREL_FAULT_SHIM, shim);
+        ::chmod(folder.Path("").c_str(), 0755);
+        ::chmod(runner.c_str(), 0755);
+        ::chmod(shim.c_str(), 0644);
+    }
+};
+
 // The fault runner's exit status for a save as user: 0 saved, 1 refused.
-bool SaveAsGives(uid_t user, gid_t group, const std::string& path, int status)
+bool SaveAsGives(const Tools& tools, uid_t user, gid_t group, const std::string& path, int status)
 {
-    const auto matched = AsUser(user, group, [&path, status] {
-        const RunResult run = Run({LUMBREL_FAULT_RUNNER, path, "New"}, {"LD_PRELOAD=" LUMBREL_FAULT_SHIM, kNoOwners});
+    const auto matched = AsUser(user, group, [&tools, &path, status] {
+        const RunResult run = Run({tools.runner, path, "New"}, {"LD_PRELOAD=" + tools.shim, kNoOwners});
         if (run.exitCode != status)
             std::fprintf(stderr, "the fault runner gave %d: %s\n", run.exitCode, run.err.c_str());
         return run.exitCode == status;
@@ -42,12 +60,13 @@ TEST(OwnerlessFileSystem, OnlyTheOwnerOrAUserWhoMayWriteTheFileSaves)
 {
     if (!CanActAsOthers())
         GTEST_SKIP() << "needs root, to act as other users (daemon, nobody)";
-    const bool reachable = AsUser(kNobody, kNogroup, [] {
-                               return ::access(LUMBREL_FAULT_RUNNER, X_OK) == 0 &&
-                                      ::access(LUMBREL_FAULT_SHIM, R_OK) == 0;
+    const Tools tools;
+    const bool reachable = AsUser(kNobody, kNogroup, [&tools] {
+                               return ::access(tools.runner.c_str(), X_OK) == 0 &&
+                                      ::access(tools.shim.c_str(), R_OK) == 0;
                            }).value_or(false);
     if (!reachable)
-        GTEST_SKIP() << "nobody cannot reach the fault runner and its shim in the build folder";
+        GTEST_SKIP() << "nobody cannot run programs from the temporary folder";
 
     struct Case {
         const char* name;
@@ -71,7 +90,7 @@ TEST(OwnerlessFileSystem, OnlyTheOwnerOrAUserWhoMayWriteTheFileSaves)
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         const struct stat before = StatOf(path);
 
-        EXPECT_TRUE(SaveAsGives(kNobody, kNogroup, path, c.saves ? 0 : 1));
+        EXPECT_TRUE(SaveAsGives(tools, kNobody, kNogroup, path, c.saves ? 0 : 1));
         EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
         if (c.saves) {
             TID3v2 back;
