@@ -23,13 +23,6 @@ namespace {
 // What a folder holds after a rewrite: nothing of its own beside the file.
 const std::vector<std::string> kJustTheFile = {"a.mp3"};
 
-mode_t ModeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 TID3v2 TitleOnly(const std::string& title)
 {
     TID3v2 tag;

@@ -55,13 +55,6 @@ bool SetAttribute(const std::string& path, const char* name, const std::string& 
     return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
-struct stat StatOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st;
-}
-
 bool SaveWithTitle(const std::string& path, const std::string& title)
 {
     TID3v2 tag;
@@ -124,7 +117,7 @@ TEST(SaveKeeps, EveryEntryOfTheAccessControlList)
         ASSERT_TRUE(SaveWithTitle(path, "New"));
 
         EXPECT_EQ(Attribute(path, kAccessAcl), c.after);
-        EXPECT_EQ(StatOf(path).st_mode & 07777, c.modeAfter) << std::oct << (StatOf(path).st_mode & 07777);
+        EXPECT_EQ(ModeOf(path), c.modeAfter) << std::oct << ModeOf(path);
         TID3v2 back;
         ASSERT_TRUE(back.ReadTag(path));
         EXPECT_EQ(back.Title(), "New");

@@ -23,13 +23,6 @@ namespace {
 
 const std::string kOld = Tag(TextFrame("TIT2", "Old")) + Audio(3000);
 
-struct stat StatOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st;
-}
-
 // A folder under /tmp that every user may write, holding the file, as a
 // shared music folder would.
 class SharedFolder : public testing::Test {

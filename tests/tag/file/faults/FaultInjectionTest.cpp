@@ -27,13 +27,6 @@ using namespace faults;
 
 namespace {
 
-ino_t InodeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_ino;
-}
-
 // What a failed call leaves.
 enum class Outcome {
     kUntouched,  // false; the very same file, its old bytes
