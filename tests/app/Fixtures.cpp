@@ -66,9 +66,14 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     WriteFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
+QByteArray ReadFile(const std::string& path)
+{
+    return QtBytes(fixtures::ReadFile(path));
+}
+
 QByteArray ReadFile(const QString& path)
 {
-    return QtBytes(fixtures::ReadFile(QFile::encodeName(path).toStdString()));
+    return ReadFile(QFile::encodeName(path).toStdString());
 }
 
 ByteNamedFile::ByteNamedFile(std::string path, const QByteArray& bytes) : path_(std::move(path))

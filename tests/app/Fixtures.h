@@ -43,7 +43,9 @@ QByteArray Audio(std::size_t size = 16);
 void WriteFile(const std::string& path, const QByteArray& bytes);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
-// The whole content of the file; throws when it cannot be read.
+// The whole content of the file at the path (a byte string); throws when
+// it cannot be read.
+QByteArray ReadFile(const std::string& path);
 QByteArray ReadFile(const QString& path);
 
 // A file written under a name that need not be valid UTF-8, which QDir

@@ -20,9 +20,7 @@
 
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -586,11 +584,7 @@ void MainFormTest::nameThatIsNotUtf8()
 
     window.ClickButton("RemoveButton");
     QCOMPARE(catcher.Texts(), QStringList());
-    QFile bytesNamed;
-    const int descriptor = ::open(file.Path().c_str(), O_RDONLY);
-    QVERIFY(descriptor >= 0);
-    QVERIFY(bytesNamed.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
-    QCOMPARE(bytesNamed.readAll(), Audio());
+    QCOMPARE(ReadFile(file.Path()), Audio());
 
     window.ClickButton("RemoveButton");  // no tag left
     QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + shownPath});
