@@ -10,15 +10,8 @@
 #include <array>
 #include <memory>
 
+// The controls' classes are declared with the design.
 class QCloseEvent;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TDriveList;
-class TFieldEdit;
-class TFileList;
-class TFolderList;
 class TID3v2;
 
 class TMainForm : public QWidget {
