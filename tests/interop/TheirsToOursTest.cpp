@@ -68,7 +68,7 @@ TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
     const RealWorldFile& file = GetParam();
     TempFolder folder;
     const auto path = folder.Path("song.mp3");
-    WriteFile(path, Audio());
+    WriteFile(path, Mp3Audio());
     ASSERT_TRUE(file.make(path)) << file.name << " could not tag the file";
     const std::string tagged = ReadFile(path);
 
@@ -91,7 +91,7 @@ TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
     ASSERT_GT(size, 10u);
     ASSERT_LT(size + 2, tagged.size());
     if (file.keepsAudio) {
-        EXPECT_TRUE(tagged.substr(size) == Audio()) << "the audio does not begin at byte " << size;
+        EXPECT_TRUE(tagged.substr(size) == Mp3Audio()) << "the audio does not begin at byte " << size;
     } else {
         EXPECT_EQ(static_cast<unsigned char>(tagged[size]), 0xFF);
         EXPECT_EQ(static_cast<unsigned char>(tagged[size + 1]) & 0xE0, 0xE0);
