@@ -23,6 +23,5 @@ void TDriveList::ShowFolder(const std::string& folder)
 {
     const std::string volume = VolumeOf(volumes_, folder);
     const auto found = std::find(volumes_.begin(), volumes_.end(), volume);
-    const QSignalBlocker quiet(this);
     setCurrentIndex(found == volumes_.end() ? -1 : static_cast<int>(found - volumes_.begin()));
 }

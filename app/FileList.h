@@ -16,7 +16,6 @@ public:
     // non-hidden, sorted, as ReadFolder gives them) whose names end in
     // ".mp3" in any letter case, none selected, and raises Change.
     void SetFolder(const std::string& folder, const std::vector<std::string>& files);
-    const std::string& Folder() const { return folder_; }
 
     // The selected file's full path, with the exact bytes of its name; the
     // empty text when no file is selected.

@@ -21,42 +21,74 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-// The design, at 120 pixels per inch.
-constexpr int kClientWidth = 740;
-constexpr int kClientHeight = 523;
-constexpr int kFontHeight = 14;
-constexpr int kListRowHeight = 16;
-constexpr int kLogoSide = 32;
-// What the user may type into each of the seven edit boxes.
-constexpr int kMaxTypedLength = 250;
-
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
 
-QString Name(std::string_view text)
+// The control of the design's kind, with its settings and caption; its
+// place is the caller's.
+QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int rowHeight, QWidget* parent)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const QString caption = QString::fromLatin1(design.caption);
+    QWidget* control = nullptr;
+    switch (design.kind) {
+    case ControlKind::DriveList:
+        control = new TDriveList(MountedVolumes(), parent);
+        break;
+    case ControlKind::FolderList:
+        control = new TFolderList(rowHeight, parent);
+        break;
+    case ControlKind::FileList:
+        control = new TFileList(rowHeight, parent);
+        break;
+    case ControlKind::Bevel: {
+        auto* bevel = new QFrame(parent);
+        bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return bevel;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    }
+    case ControlKind::ValueBox: {
+        auto* box = new QLineEdit(parent);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, never a Tab stop
+        box->setStyleSheet(QString::fromLatin1(kFlatBoxStyle));
+        control = box;
+        break;
+    }
+    case ControlKind::FieldEdit:
+        control = new TFieldEdit(form.maxTypedLength, parent);
+        break;
+    case ControlKind::Button:
+        control = new TPushButton(caption, parent);
+        break;
+    case ControlKind::Image: {
+        auto* image = new QLabel(parent);
+        image->setPixmap(LogoPixmap(design.width));
+        return image;
+    }
+    }
+    // A screen reader names a list, a box or a button by its caption.
+    control->setAccessibleName(caption);
+    return control;
 }
 
 }  // namespace
 
-// At the design resolution: label left and width, box left and width, and
-// their top.
-const std::array<TMainForm::FieldControls, ID3v2::kSlotCount> TMainForm::kFieldControls = {{
-    {&TMainForm::TitleLabel, &TMainForm::TitleEdit, 39, 90, 138, 444, 305},
-    {&TMainForm::ArtistLabel, &TMainForm::ArtistEdit, 39, 90, 138, 444, 345},
-    {&TMainForm::AlbumLabel, &TMainForm::AlbumEdit, 39, 90, 138, 444, 384},
-    {&TMainForm::TrackLabel, &TMainForm::TrackEdit, 39, 90, 138, 60, 423},
-    {&TMainForm::YearLabel, &TMainForm::YearEdit, 217, 60, 286, 60, 423},
-    {&TMainForm::GenreLabel, &TMainForm::GenreEdit, 364, 51, 423, 159, 423},
-    {&TMainForm::CommentLabel, &TMainForm::CommentEdit, 39, 90, 138, 444, 463},
-}};
+const std::array<TFieldEdit* TMainForm::*, ID3v2::kSlotCount> TMainForm::kFieldEdits = {
+    &TMainForm::TitleEdit, &TMainForm::ArtistEdit, &TMainForm::AlbumEdit,  &TMainForm::TrackEdit,
+    &TMainForm::YearEdit,  &TMainForm::GenreEdit,  &TMainForm::CommentEdit,
+};
 
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -78,86 +110,33 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
+    const FormDesign& design = Design();
     const TDesignScale scale = TDesignScale::ForScreen();
 
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(LogoIcon());
-    setFixedSize(scale.Length(kClientWidth), scale.Length(kClientHeight));
+    setFixedSize(scale.Length(design.clientWidth), scale.Length(design.clientHeight));
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(scale.Length(kFontHeight));
+    font.setPixelSize(scale.Length(design.fontHeight));
     setFont(font);
 
-    const auto place = [&](QWidget* control, const char* name, int left, int top, int width, int height) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(scale.Rect(left, top, width, height));
-    };
-    const auto label = [&](const QString& name, const QString& text, int left, int top, int width) {
-        auto* control = new QLabel(text, this);
-        control->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        place(control, qPrintable(name), left, top, width, 21);
-        return control;
-    };
-    // A screen reader names a box by its label's text, without the colon.
-    const auto valueBox = [&](const char* name, const QLabel* named, int left, int width) {
-        auto* control = new QLineEdit(this);
-        control->setReadOnly(true);
-        control->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, never a Tab stop
-        control->setStyleSheet(QString::fromLatin1(kFlatBoxStyle));
-        control->setAccessibleName(named->text().chopped(1));
-        place(control, name, left, 266, width, 19);
-        return control;
-    };
-    const auto button = [&](const char* name, const char* text, int top, int width, int height) {
-        auto* control = new TPushButton(QString::fromLatin1(text), this);
-        control->setAccessibleName(control->text());
-        place(control, name, 620, top, width, height);
-        return control;
-    };
-
-    const int rowHeight = scale.Length(kListRowHeight);
-    DriveList = new TDriveList(MountedVolumes(), this);
-    place(DriveList, "DriveList", 20, 20, 247, 22);
-    DriveList->setAccessibleName(QStringLiteral("Drive"));
-    FolderList = new TFolderList(rowHeight, this);
-    place(FolderList, "FolderList", 20, 59, 247, 169);
-    FolderList->setAccessibleName(QStringLiteral("Folders"));
-    FileList = new TFileList(rowHeight, this);
-    place(FileList, "FileList", 286, 20, 316, 208);
-    FileList->setAccessibleName(QStringLiteral("Files"));
-
-    // Made before the labels and boxes, so that it is drawn beneath them.
-    InfoBevel = new QFrame(this);
-    InfoBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    place(InfoBevel, "InfoBevel", 20, 246, 582, 257);
-
-    TagExistsLabel = label(QStringLiteral("TagExistsLabel"), QStringLiteral("Tag exists:"), 39, 266, 90);
-    TagExistsValue = valueBox("TagExistsValue", TagExistsLabel, 138, 60);
-    VersionLabel = label(QStringLiteral("VersionLabel"), QStringLiteral("Version:"), 217, 266, 60);
-    VersionValue = valueBox("VersionValue", VersionLabel, 286, 60);
-    SizeLabel = label(QStringLiteral("SizeLabel"), QStringLiteral("Size:"), 364, 266, 51);
-    SizeValue = valueBox("SizeValue", SizeLabel, 423, 159);
-
-    for (const ID3v2::Field& field : ID3v2::kFields) {
-        const FieldControls& at = kFieldControls[field.slot];
-        const QString name = Name(field.name);
-        this->*at.label =
-            label(name + QStringLiteral("Label"), name + QLatin1Char(':'), at.labelLeft, at.top, at.labelWidth);
-        auto* edit = new TFieldEdit(kMaxTypedLength, this);
-        edit->setAccessibleName(name);
-        place(edit, qPrintable(name + QStringLiteral("Edit")), at.boxLeft, at.top, at.boxWidth, 21);
-        this->*at.edit = edit;
+    const int rowHeight = scale.Length(design.listRowHeight);
+    for (const ControlDesign& at : design.controls) {
+        QWidget* control = MakeControl(at, design, rowHeight, this);
+        control->setObjectName(QString::fromLatin1(at.name));
+        control->setGeometry(scale.Rect(at.left, at.top, at.width, at.height));
+        // The picture keeps its own size; only its place follows the scale.
+        if (at.kind == ControlKind::Image)
+            control->resize(at.width, at.height);
+        // The kind made the member's type: MembersFitKinds holds for the design.
+        std::visit(
+            [&](auto member) {
+                using Control = std::remove_reference_t<decltype(this->*member)>;
+                this->*member = static_cast<Control>(control);
+            },
+            at.member);
     }
-
-    SaveButton = button("SaveButton", "Save", 374, 100, 31);
-    RemoveButton = button("RemoveButton", "Remove", 423, 100, 31);
-    CloseButton = button("CloseButton", "Close", 473, 102, 30);
-
-    // The picture keeps its own size; only its place follows the scale.
-    IconImage = new QLabel(this);
-    IconImage->setPixmap(LogoPixmap(kLogoSide));
-    place(IconImage, "IconImage", 650, 226, kLogoSide, kLogoSide);
-    IconImage->resize(kLogoSide, kLogoSide);
 }
 
 void TMainForm::SetTabOrder()

@@ -2,6 +2,7 @@
 // the selected file's tag, and the Save, Remove and Close buttons.
 #pragma once
 
+#include "app/MainDesign.h"
 #include "tag/format/Fields.h"
 
 #include <QWidget>
@@ -9,15 +10,8 @@
 #include <array>
 #include <memory>
 
+// The controls' classes are declared with the design.
 class QCloseEvent;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TDriveList;
-class TFieldEdit;
-class TFileList;
-class TFolderList;
 class TID3v2;
 
 class TMainForm : public QWidget {
@@ -75,16 +69,12 @@ private:
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
 
-    // The seven fields' labels and edit boxes above, in slot order, and
-    // where they stand, so that every field goes through the one table of
-    // fields.
-    struct FieldControls {
-        QLabel* TMainForm::*label;
-        TFieldEdit* TMainForm::*edit;
-        int labelLeft, labelWidth, boxLeft, boxWidth, top;
-    };
-    static const std::array<FieldControls, ID3v2::kSlotCount> kFieldControls;
-    TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return this->*kFieldControls[slot].edit; }
+    // Where each control stands and what it says; CreateControls walks it.
+    static const FormDesign& Design();
+    // The seven fields' edit boxes above, in slot order, so that every
+    // field goes through the one table of fields.
+    static const std::array<TFieldEdit* TMainForm::*, ID3v2::kSlotCount> kFieldEdits;
+    TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return this->*kFieldEdits[slot]; }
 };
 
 // The program's one main window, set by the start-up.

@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(LogoIcon());
     // Lets a Wayland desktop match the window to its launcher entry.
-    QApplication::setDesktopFileName(QStringLiteral("org.lumbrel.ID3v2Lumbrel"));
+    QApplication::setDesktopFileName(QStringLiteral(LUMBREL_APP_ID));
 
     TMainForm window;
     MainForm = &window;

@@ -12,8 +12,6 @@ public:
     // No line is wider than maxWidth pixels.
     TWrappedText(const QString& text, int maxWidth, QWidget* parent);
 
-    const QString& Text() const { return text_; }
-
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

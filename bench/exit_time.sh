@@ -13,11 +13,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb "$work" || { echo "exit_time.sh: $xvfb_error" >&2; exit 1; }
 
 now() { date +%s.%N; }
 times=()

@@ -27,11 +27,8 @@ trap cleanup EXIT
 mkdir "$work/Music"
 "$root/build-screenshot/packaging/lumbrel-sample-files" "$work/Music"
 
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
+source "$root/scripts/xvfb.sh"
+start_xvfb "$work" || { echo "screenshot.sh: $xvfb_error" >&2; exit 1; }
 
 (cd "$work/Music" && exec "$root/build-screenshot/app/id3v2-lumbrel") &
 program_pid=$!

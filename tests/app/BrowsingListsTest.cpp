@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
+#include "WindowDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,20 +28,6 @@ QStringList RowTexts(const QListWidget& list)
     for (int row = 0; row < list.count(); ++row)
         texts << list.item(row)->text();
     return texts;
-}
-
-void ClickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers = {})
-{
-    const QRect rect = list.visualItemRect(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
-}
-
-void DoubleClickRow(QListWidget& list, int row)
-{
-    // QTest's double click is the second click alone; the first comes before.
-    const QRect rect = list.visualItemRect(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 std::string Folder(const QTemporaryDir& dir)

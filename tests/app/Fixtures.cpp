@@ -6,38 +6,54 @@
 
 #include <unistd.h>
 
-namespace {
+std::string Bytes(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 QByteArray QtBytes(const std::string& bytes)
 {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-}  // namespace
-
 QByteArray Frame(const char* id, const QByteArray& data)
 {
-    return QtBytes(fixtures::Frame(std::string(id, 4), Bytes(data)));
-}
-
-QByteArray FrameV24(const char* id, const QByteArray& data)
-{
-    return QtBytes(fixtures::FrameV24(std::string(id, 4), Bytes(data)));
+    return QtBytes(fixtures::Frame(id, Bytes(data)));
 }
 
 QByteArray FrameV22(const char* id, const QByteArray& data)
 {
-    return QtBytes(fixtures::FrameV22(std::string(id, 3), Bytes(data)));
+    return QtBytes(fixtures::FrameV22(id, Bytes(data)));
 }
 
-QByteArray Tag(char majorVersion, const QByteArray& frames)
+QByteArray FrameV24(const char* id, const QByteArray& data)
 {
-    return QtBytes(fixtures::HeaderFor(static_cast<std::size_t>(frames.size()), majorVersion)) + frames;
+    return QtBytes(fixtures::FrameV24(id, Bytes(data)));
 }
 
-QByteArray Audio()
+QByteArray TextData(const QByteArray& text)
 {
-    return QByteArray("\xFF\xFB\x90\x64\x00\x00\x00\x00 audio", 14);
+    return QtBytes(fixtures::TextData(Bytes(text)));
+}
+
+QByteArray TextFrame(const char* id, const QByteArray& text)
+{
+    return QtBytes(fixtures::TextFrame(id, Bytes(text)));
+}
+
+QByteArray TagOf(int version, const QByteArray& body)
+{
+    return QtBytes(fixtures::TagOf(version, Bytes(body)));
+}
+
+QByteArray Utf16LE(const QString& text)
+{
+    return QtBytes(fixtures::Utf16LE(text.toStdU16String()));
+}
+
+QByteArray Audio(std::size_t size)
+{
+    return QtBytes(fixtures::Audio(size));
 }
 
 void WriteFile(const std::string& path, const QByteArray& bytes)
@@ -50,17 +66,14 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     WriteFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadFile(const std::string& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return QtBytes(fixtures::ReadFile(path));
 }
 
-std::string Bytes(const QByteArray& bytes)
+QByteArray ReadFile(const QString& path)
 {
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return ReadFile(QFile::encodeName(path).toStdString());
 }
 
 ByteNamedFile::ByteNamedFile(std::string path, const QByteArray& bytes) : path_(std::move(path))

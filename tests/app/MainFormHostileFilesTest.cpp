@@ -27,14 +27,9 @@
 
 namespace {
 
-QByteArray Text(const char* text)
-{
-    return QByteArray(1, '\0') + QByteArray(text);
-}
-
 QByteArray TitleTag(const char* title)
 {
-    return Tag(3, Frame("TIT2", Text(title)) + Frame("TPE1", Text("The Lumbrels")));
+    return TagOf(3, TextFrame("TIT2", title) + TextFrame("TPE1", "The Lumbrels"));
 }
 
 // The file's bytes, its name taken as bytes.

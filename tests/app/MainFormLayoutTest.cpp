@@ -76,6 +76,7 @@ private slots:
     void controls();
     void window();
     void logo();
+    void listRowsAreSixteenHigh();
     void focusWhenFirstShown();
     void tabOrder();
     void escapeClosesWindow_data();
@@ -248,6 +249,20 @@ void MainFormLayoutTest::logo()
         for (int x = 0; x < 32; ++x)
             colours.insert(picture.pixel(x, y));
     QVERIFY(colours.size() >= 3);
+}
+
+void MainFormLayoutTest::listRowsAreSixteenHigh()
+{
+    WriteFile(dir_->path() + QStringLiteral("/a.mp3"), Audio());
+    WriteFile(dir_->path() + QStringLiteral("/b.mp3"), Audio());
+    window_.reset();
+    window_ = std::make_unique<WindowDriver>(dir_->path());
+    for (const char* name : {"FolderList", "FileList"}) {
+        const QListWidget* list = window_->List(name);
+        QVERIFY(list->count() >= 2);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(list->visualItemRect(list->item(row)).height(), Scaled(16));
+    }
 }
 
 void MainFormLayoutTest::focusWhenFirstShown()

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
+#include "MutagenFields.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -14,22 +15,14 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-QByteArray Text(const char* text)
-{
-    return QByteArray(1, '\0') + QByteArray(text);
-}
 
 const QString kKeep = QStringLiteral("<keep>");  // a box left as it is
 
@@ -38,28 +31,10 @@ const QString kKeep = QStringLiteral("<keep>");  // a box left as it is
 // description behind a machine comment with the description "iTunNORM".
 QByteArray FullTag()
 {
-    return Tag(3, Frame("TIT2", QByteArray("\0Morning Song", 13)) + Frame("TPE1", QByteArray("\0The Lumbrels", 13)) +
-                      Frame("TALB", QByteArray("\0First Light", 12)) + Frame("TRCK", QByteArray("\0" "3/12", 5)) +
-                      Frame("TYER", QByteArray("\0" "2004", 5)) + Frame("TCON", QByteArray("\0(17)Rock", 9)) +
-                      Frame("COMM", QByteArray("\0engiTunNORM\0 0000", 19)) +
-                      Frame("COMM", QByteArray("\0eng\0Comment text", 17)));
-}
-
-// UTF-16 with a byte-order mark, little-endian, as most desktop players
-// write version-3 tags.
-QByteArray Utf16(const QString& text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        bytes += static_cast<char>(c.unicode() & 0xFF);
-        bytes += static_cast<char>(c.unicode() >> 8);
-    }
-    return bytes;
-}
-
-QByteArray Utf16Text(const QString& text)
-{
-    return QByteArray(1, '\1') + Utf16(text);
+    return TagOf(3, TextFrame("TIT2", "Morning Song") + TextFrame("TPE1", "The Lumbrels") +
+                        TextFrame("TALB", "First Light") + TextFrame("TRCK", "3/12") + TextFrame("TYER", "2004") +
+                        TextFrame("TCON", "(17)Rock") + Frame("COMM", QByteArray("\0engiTunNORM\0 0000", 19)) +
+                        Frame("COMM", QByteArray("\0eng\0Comment text", 17)));
 }
 
 // The fields of each kind of file that other programs write, and what the
@@ -67,25 +42,27 @@ QByteArray Utf16Text(const QString& text)
 // and a recording time, v2.2.
 QByteArray Utf16Tag()
 {
-    const QByteArray comment = QByteArray("\1eng", 4) + Utf16(QString()) + QByteArray(2, '\0') + Utf16("Nice one");
-    return Tag(3, Frame("TIT2", Utf16Text(QStringLiteral(u"Café del Mar"))) + Frame("TPE1", Utf16Text("Energy 52")) +
-                      Frame("TALB", Utf16Text(QStringLiteral(u"Ibiza \u2014 Vol. 1"))) + Frame("TRCK", Utf16Text("3/12")) +
-                      Frame("TYER", Utf16Text("1993")) + Frame("TCON", Utf16Text("Rock")) + Frame("COMM", comment));
+    const auto frame = [](const char* id, const QString& text) { return Frame(id, "\1" + Utf16LE(text)); };
+    const QByteArray comment = QByteArray("\1eng", 4) + Utf16LE(QString()) + QByteArray(2, '\0') + Utf16LE("Nice one");
+    return TagOf(3, frame("TIT2", QStringLiteral(u"Café del Mar")) + frame("TPE1", "Energy 52") +
+                        frame("TALB", QStringLiteral(u"Ibiza \u2014 Vol. 1")) + frame("TRCK", "3/12") +
+                        frame("TYER", "1993") + frame("TCON", "Rock") + Frame("COMM", comment));
 }
 
 QByteArray Version4Tag()
 {
-    return Tag(4, FrameV24("TIT2", QByteArray("\3Gr\xC3\xBC\xC3\x9F Gott", 13)) +
-                      FrameV24("TPE1", QByteArray("\0A\0B", 4)) + FrameV24("TALB", Text("Album")) +
-                      FrameV24("TRCK", Text("7")) + FrameV24("TDRC", Text("2004-05-06")) + FrameV24("TCON", Text("17")) +
-                      FrameV24("COMM", QByteArray("\0eng\0Four", 9)));
+    return TagOf(4, FrameV24("TIT2", QByteArray("\3Gr\xC3\xBC\xC3\x9F Gott", 13)) +
+                        FrameV24("TPE1", QByteArray("\0A\0B", 4)) + FrameV24("TALB", TextData("Album")) +
+                        FrameV24("TRCK", TextData("7")) + FrameV24("TDRC", TextData("2004-05-06")) +
+                        FrameV24("TCON", TextData("17")) + FrameV24("COMM", QByteArray("\0eng\0Four", 9)));
 }
 
 QByteArray Version2Tag()
 {
-    return Tag(2, FrameV22("TT2", Text("Two")) + FrameV22("TP1", Text("Artist")) + FrameV22("TAL", Text("Album")) +
-                      FrameV22("TRK", Text("2")) + FrameV22("TYE", Text("1970")) + FrameV22("TCO", Text("(8)")) +
-                      FrameV22("COM", QByteArray("\0eng\0Old", 8)));
+    return TagOf(2, FrameV22("TT2", TextData("Two")) + FrameV22("TP1", TextData("Artist")) +
+                        FrameV22("TAL", TextData("Album")) + FrameV22("TRK", TextData("2")) +
+                        FrameV22("TYE", TextData("1970")) + FrameV22("TCO", TextData("(8)")) +
+                        FrameV22("COM", QByteArray("\0eng\0Old", 8)));
 }
 
 const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", "Ibiza ? Vol. 1", "3", "1993", "Rock",
@@ -106,33 +83,16 @@ QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(
 
 
 // The seven fields as mutagen, an independent reader run as its own
-// program, reads the file, in Latin-1 with '?' for what does not fit; none
-// when it cannot run.
+// program, reads the file, in Latin-1 with '?' for what does not fit.
 std::optional<QStringList> MutagenFields(const QString& path)
 {
-    static const char kScript[] = R"(
-import sys
-from mutagen.id3 import ID3
-tag = ID3(sys.argv[1])
-def text(key):
-    frame = tag.get(key)
-    return " / ".join(str(t) for t in frame.text) if frame else ""
-comments = [f for f in tag.getall("COMM") if f.desc == ""]
-genre = tag.get("TCON")
-fields = [text("TIT2"), text("TPE1"), text("TALB"), text("TRCK").split("/")[0], text("TDRC")[:4],
-          " / ".join(genre.genres) if genre else "", " / ".join(comments[-1].text) if comments else ""]
-for field in fields:
-    print(field.encode("latin-1", "replace").hex())
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
-    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+    const auto fields = interop::MutagenFields(QFile::encodeName(path).toStdString());
+    if (!fields)
         return std::nullopt;
-    QStringList fields;
-    for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
-        if (fields.size() < 7)
-            fields << QString::fromLatin1(QByteArray::fromHex(line));
-    return fields;
+    QStringList texts;
+    for (const std::string& field : *fields)
+        texts << QString::fromLatin1(QtBytes(field));
+    return texts;
 }
 
 void VerifyBoxes(const MessageBoxCatcher& catcher)
@@ -231,22 +191,22 @@ void MainFormTest::selectingFileShowsTag_data()
                                << QStringList{"Yes", "2.4", SizeText(four.size())} + kVersion4Fields;
     const QByteArray two = Version2Tag();
     QTest::newRow("version 2") << two + Audio() << QStringList{"Yes", "2.2", SizeText(two.size())} + kVersion2Fields;
-    const QByteArray described = Tag(3, Frame("COMM", QByteArray("\0engDesc\0Machine", 16)));
+    const QByteArray described = TagOf(3, Frame("COMM", QByteArray("\0engDesc\0Machine", 16)));
     QTest::newRow("a comment with a description is not shown")
         << described + Audio() << TagBoxes(described.size());
     QTest::newRow("size beyond the end of the file")
-        << QByteArray("ID3\x03\0\0\0\0\x10\0", 10) + Frame("TIT2", Text("Lost")) + Audio() << TagBoxes(0);
-    QTest::newRow("header alone") << Tag(3, {}) + Audio() << TagBoxes(10);
-    const QByteArray zero = Tag(3, Frame("TIT2", QByteArray("\0AB\0CD", 6)));
+        << QByteArray("ID3\x03\0\0\0\0\x10\0", 10) + TextFrame("TIT2", "Lost") + Audio() << TagBoxes(0);
+    QTest::newRow("header alone") << TagOf(3, {}) + Audio() << TagBoxes(10);
+    const QByteArray zero = TagOf(3, Frame("TIT2", QByteArray("\0AB\0CD", 6)));
     QTest::newRow("zero byte in a text") << zero + Audio() << TagBoxes(zero.size(), {"AB", "", "", "", "", "", ""});
-    const QByteArray latin1 = Tag(3, Frame("TPE1", Text("Caf\xE9 \xA9")));
+    const QByteArray latin1 = TagOf(3, TextFrame("TPE1", "Caf\xE9 \xA9"));
     QTest::newRow("Latin-1 bytes") << latin1 + Audio()
                                    << TagBoxes(latin1.size(), {"", QStringLiteral(u"Café ©"), "", "", "", "", ""});
-    const QByteArray track0 = Tag(3, Frame("TRCK", Text("0")));
+    const QByteArray track0 = TagOf(3, TextFrame("TRCK", "0"));
     QTest::newRow("track 0") << track0 + Audio() << TagBoxes(track0.size());
-    const QByteArray track300 = Tag(3, Frame("TRCK", Text("300")));
+    const QByteArray track300 = TagOf(3, TextFrame("TRCK", "300"));
     QTest::newRow("track above 255") << track300 + Audio() << TagBoxes(track300.size());
-    const QByteArray track255 = Tag(3, Frame("TRCK", Text("255")));
+    const QByteArray track255 = TagOf(3, TextFrame("TRCK", "255"));
     QTest::newRow("track 255") << track255 + Audio() << TagBoxes(track255.size(), {"", "", "", "255", "", "", ""});
     QTest::newRow("ten bytes, no tag") << QByteArray("0123456789") << NoTagBoxes();
 }
@@ -321,35 +281,35 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
 
     QTest::newRow("seven fields into an untagged file")
         << Audio() << QStringList{"Song", "Artist", "Album", "7", "1999", "Rock", "Nice"}
-        << Tag(3, Frame("TIT2", Text("Song")) + Frame("TPE1", Text("Artist")) + Frame("TALB", Text("Album")) +
-                      Frame("TRCK", Text("7")) + Frame("TYER", Text("1999")) + Frame("TCON", Text("Rock")) +
+        << TagOf(3, TextFrame("TIT2", "Song") + TextFrame("TPE1", "Artist") + TextFrame("TALB", "Album") +
+                      TextFrame("TRCK", "7") + TextFrame("TYER", "1999") + TextFrame("TCON", "Rock") +
                       Frame("COMM", QByteArray("\0eng\0Nice", 9)))
         << QStringList{"Song", "Artist", "Album", "7", "1999", "Rock", "Nice"};
     // The setter drops the trailing blanks; the leading ones are written and
     // dropped when the tag is read back.
     QTest::newRow("blanks around the title")
-        << Audio() << QStringList{"  Song  ", "", "", "", "", "", ""} << Tag(3, Frame("TIT2", Text("  Song")))
+        << Audio() << QStringList{"  Song  ", "", "", "", "", "", ""} << TagOf(3, TextFrame("TIT2", "  Song"))
         << QStringList{"Song", "", "", "", "", "", ""};
-    QTest::newRow("all boxes empty") << Audio() << none << Tag(3, {}) << none;
+    QTest::newRow("all boxes empty") << Audio() << none << TagOf(3, {}) << none;
     QTest::newRow("old tag replaced, version 4, boxes emptied")
-        << Tag(4, FrameV24("TIT2", Text("Old"))) + Audio() << none << Tag(3, {}) << none;
+        << TagOf(4, FrameV24("TIT2", TextData("Old"))) + Audio() << none << TagOf(3, {}) << none;
     // 250 typed characters, the most a box takes, come back whole.
     const QString longest(250, QLatin1Char('w'));
     QTest::newRow("250 characters in every box")
         << Audio() << QStringList{longest, longest, longest, "", longest, longest, longest}
-        << Tag(3, Frame("TIT2", Text(qPrintable(longest))) + Frame("TPE1", Text(qPrintable(longest))) +
-                      Frame("TALB", Text(qPrintable(longest))) + Frame("TYER", Text(qPrintable(longest))) +
-                      Frame("TCON", Text(qPrintable(longest))) +
+        << TagOf(3, TextFrame("TIT2", qPrintable(longest)) + TextFrame("TPE1", qPrintable(longest)) +
+                      TextFrame("TALB", qPrintable(longest)) + TextFrame("TYER", qPrintable(longest)) +
+                      TextFrame("TCON", qPrintable(longest)) +
                       Frame("COMM", QByteArray("\0eng\0", 5) + longest.toLatin1()))
         << QStringList{longest, longest, longest, "", longest, longest, longest};
     QTest::newRow("what the boxes show, not the old frames")
         << FullTag() + Audio() << QStringList(7, kKeep)
-        << Tag(3, Frame("TIT2", Text("Morning Song")) + Frame("TPE1", Text("The Lumbrels")) +
-                      Frame("TALB", Text("First Light")) + Frame("TRCK", Text("3")) + Frame("TYER", Text("2004")) +
-                      Frame("TCON", Text("Rock")) + Frame("COMM", QByteArray("\0eng\0Comment text", 17)))
+        << TagOf(3, TextFrame("TIT2", "Morning Song") + TextFrame("TPE1", "The Lumbrels") +
+                      TextFrame("TALB", "First Light") + TextFrame("TRCK", "3") + TextFrame("TYER", "2004") +
+                      TextFrame("TCON", "Rock") + Frame("COMM", QByteArray("\0eng\0Comment text", 17)))
         << QStringList{"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Comment text"};
     QTest::newRow("Latin-1 characters") << Audio() << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""}
-                                        << Tag(3, Frame("TIT2", Text("Caf\xE9")))
+                                        << TagOf(3, TextFrame("TIT2", "Caf\xE9"))
                                         << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""};
 
     const struct {
@@ -361,7 +321,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
     for (const auto& row : tracks) {
         const QByteArray stored(row.stored);
         QTest::newRow(qPrintable(QStringLiteral("track '%1'").arg(row.typed)))
-            << Audio() << track(row.typed) << (stored.isEmpty() ? Tag(3, {}) : Tag(3, Frame("TRCK", Text(row.stored))))
+            << Audio() << track(row.typed) << (stored.isEmpty() ? TagOf(3, {}) : TagOf(3, TextFrame("TRCK", row.stored)))
             << track(row.stored);
     }
 }
@@ -419,9 +379,11 @@ void MainFormTest::saveWithoutAnEditKeepsAllSeven()
     QCOMPARE(window.Boxes().mid(3), fields);
     QVERIFY(ReadFile(PathOf("song.mp3")).endsWith(Audio()));
 
+    const std::string missing = interop::MutagenMissing();
+    if (!missing.empty())
+        QSKIP(qPrintable(QString::fromStdString(missing + " is not installed; our own reader read the file back")));
     const std::optional<QStringList> theirs = MutagenFields(PathOf("song.mp3"));
-    if (!theirs)
-        QSKIP("mutagen (python3-mutagen) cannot run; our own reader read the file back");
+    QVERIFY2(theirs, "mutagen found no tag in the saved file");
     QCOMPARE(*theirs, fields);
 }
 
@@ -622,11 +584,7 @@ void MainFormTest::nameThatIsNotUtf8()
 
     window.ClickButton("RemoveButton");
     QCOMPARE(catcher.Texts(), QStringList());
-    QFile bytesNamed;
-    const int descriptor = ::open(file.Path().c_str(), O_RDONLY);
-    QVERIFY(descriptor >= 0);
-    QVERIFY(bytesNamed.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
-    QCOMPARE(bytesNamed.readAll(), Audio());
+    QCOMPARE(ReadFile(file.Path()), Audio());
 
     window.ClickButton("RemoveButton");  // no tag left
     QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + shownPath});

@@ -66,25 +66,30 @@ QStringList WindowDriver::Files() const
     return rows;
 }
 
+namespace {
+
+// The row of the list that shows the name; stops the test when there is no
+// single one.
+int RowOf(const QListWidget& list, const QString& shownName)
+{
+    const QList<QListWidgetItem*> found = list.findItems(shownName, Qt::MatchExactly);
+    if (found.size() != 1)
+        qFatal("no single row %s in %s", qPrintable(shownName), qPrintable(list.objectName()));
+    return list.row(found.front());
+}
+
+}  // namespace
+
 void WindowDriver::ClickFile(const QString& shownName)
 {
-    QListWidget* list = List("FileList");
-    const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
-    if (found.size() != 1)
-        qFatal("no single file row %s", qPrintable(shownName));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    QListWidget& list = *List("FileList");
+    ClickRow(list, RowOf(list, shownName));
 }
 
 void WindowDriver::DoubleClickFolder(const QString& shownName)
 {
-    QListWidget* list = List("FolderList");
-    const QList<QListWidgetItem*> found = list->findItems(shownName, Qt::MatchExactly);
-    if (found.size() != 1)
-        qFatal("no single folder row %s", qPrintable(shownName));
-    // QTest's double click is the second click alone; the first comes before.
-    const QPoint centre = list->visualItemRect(found.front()).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QListWidget& list = *List("FolderList");
+    DoubleClickRow(list, RowOf(list, shownName));
 }
 
 void WindowDriver::ClickButton(const char* name)
@@ -99,6 +104,20 @@ void WindowDriver::Type(const char* boxName, const QString& text)
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     TypeText(box, text);
+}
+
+void ClickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers)
+{
+    const QRect rect = list.visualItemRect(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+void DoubleClickRow(QListWidget& list, int row)
+{
+    // QTest's double click is the second click alone; the first comes before.
+    const QRect rect = list.visualItemRect(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void TypeText(QWidget* widget, const QString& text)

@@ -41,6 +41,10 @@ private:
     std::unique_ptr<TMainForm> form_;
 };
 
+// A click on a row of a list, and a double click, as the mouse makes them.
+void ClickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers = {});
+void DoubleClickRow(QListWidget& list, int row);
+
 // Types the text into the widget, one key event a character.
 void TypeText(QWidget* widget, const QString& text);
 

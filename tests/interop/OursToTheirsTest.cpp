@@ -28,7 +28,7 @@ TEST_P(OursToTheirs, ThePeerReadsExactlyTheFieldsWritten)
         for (const FieldSet& set : FieldSets()) {
             SCOPED_TRACE(set.name + ", over a file with " + old.name);
             const auto path = folder.Path("song.mp3");
-            WriteFile(path, old.make(Audio()));
+            WriteFile(path, old.make(Mp3Audio()));
             TID3v2 tag = set.tag;
             ASSERT_TRUE(tag.WriteTag(path));
 

@@ -1,5 +1,6 @@
 #include "PeerReaders.h"
 
+#include "MutagenFields.h"
 #include "PeerText.h"
 #include "Programs.h"
 
@@ -71,11 +72,6 @@ std::optional<PeerView> ParseFrameLines(const RunResult& run)
         AddFrame(view, id, joined);
     }
     return view;
-}
-
-std::string MutagenMissing()
-{
-    return PythonHas("mutagen") ? "" : "python3-mutagen (the mutagen module of " + kPython + ")";
 }
 
 std::optional<PeerView> ReadWithMutagen(const std::string& path)

@@ -26,7 +26,8 @@ protected:
             GTEST_SKIP() << "peer " << peer.name << " skipped: lame is not installed, so there is no audio to tag";
     }
 
-    const std::string& Audio() const { return *SampleAudio(); }
+    // Real MP3 frames, unlike the support's Audio(), which only stands for audio.
+    const std::string& Mp3Audio() const { return *SampleAudio(); }
 };
 
 // Test names end in the peer's name.

@@ -29,10 +29,10 @@ TEST_P(RemoveTag, NoPeerFindsATagAndTheFileIsTheAudio)
         if (!old.hasTag)
             continue;
         SCOPED_TRACE("a file with " + old.name);
-        WriteFile(path, old.make(Audio()));
+        WriteFile(path, old.make(Mp3Audio()));
         TID3v2 tag;
         ASSERT_TRUE(tag.RemoveTag(path));
-        ASSERT_EQ(ReadFile(path), Audio());
+        ASSERT_EQ(ReadFile(path), Mp3Audio());
         const auto view = peer.read(path);
         ASSERT_TRUE(view) << peer.name << " failed on the file";
         EXPECT_FALSE(view->hasTag);
@@ -40,13 +40,13 @@ TEST_P(RemoveTag, NoPeerFindsATagAndTheFileIsTheAudio)
     }
 
     SCOPED_TRACE("a tag we wrote");
-    WriteFile(path, Audio());
+    WriteFile(path, Mp3Audio());
     TID3v2 tag;
     tag.SetTitle("Title");
     tag.SetComment("Comment");
     ASSERT_TRUE(tag.WriteTag(path));
     ASSERT_TRUE(tag.RemoveTag(path));
-    ASSERT_EQ(ReadFile(path), Audio());
+    ASSERT_EQ(ReadFile(path), Mp3Audio());
     const auto view = peer.read(path);
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->hasTag);

@@ -9,6 +9,7 @@
 #include "PeerTest.h"
 
 #include "tag/ID3v2.h"
+#include "MutagenFields.h"
 #include "PeerText.h"
 #include "Programs.h"
 #include "RealWorldFiles.h"
@@ -31,8 +32,6 @@ using fixtures::WriteFile;
 
 using Fields = std::map<std::string, std::string>;
 
-const std::string kScripts = LUMBREL_INTEROP_SCRIPTS;
-
 Fields Ours(const TID3v2& tag)
 {
     Fields fields;
@@ -44,13 +43,12 @@ Fields Ours(const TID3v2& tag)
 // None when mutagen failed or found no tag.
 std::optional<Fields> Mutagens(const std::string& path)
 {
-    const RunResult run = Run({kPython, kScripts + "/read_fields_with_mutagen.py", path});
-    const std::vector<std::string> lines = Split(run.out, '\n');
-    if (run.exitCode != 0 || lines.size() < FieldNames().size())
+    const std::optional<std::vector<std::string>> read = MutagenFields(path);
+    if (!read)
         return std::nullopt;
     Fields fields;
     for (std::size_t i = 0; i < FieldNames().size(); ++i)
-        fields[FieldNames()[i]] = FromHex(lines[i]);
+        fields[FieldNames()[i]] = (*read)[i];
     return fields;
 }
 
@@ -70,7 +68,7 @@ TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
     const RealWorldFile& file = GetParam();
     TempFolder folder;
     const auto path = folder.Path("song.mp3");
-    WriteFile(path, Audio());
+    WriteFile(path, Mp3Audio());
     ASSERT_TRUE(file.make(path)) << file.name << " could not tag the file";
     const std::string tagged = ReadFile(path);
 
@@ -93,7 +91,7 @@ TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
     ASSERT_GT(size, 10u);
     ASSERT_LT(size + 2, tagged.size());
     if (file.keepsAudio) {
-        EXPECT_TRUE(tagged.substr(size) == Audio()) << "the audio does not begin at byte " << size;
+        EXPECT_TRUE(tagged.substr(size) == Mp3Audio()) << "the audio does not begin at byte " << size;
     } else {
         EXPECT_EQ(static_cast<unsigned char>(tagged[size]), 0xFF);
         EXPECT_EQ(static_cast<unsigned char>(tagged[size + 1]) & 0xE0, 0xE0);

@@ -7,6 +7,7 @@
 #   DebInstallTest.sh DEB_FOLDER APP_ID
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 folder="$1" app_id="$2"
 
 # It changes the machine's package list for a while, so it runs only when asked.
@@ -62,14 +63,10 @@ started=yes
 if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
   started="no X server can be had here (Xvfb or xwininfo is missing)"
 else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-  [[ -s "$work/display" ]] || started="no X server can be had here (Xvfb did not start: $(tail -1 "$work/xvfb.log"))"
+  start_xvfb "$work" || started="no X server can be had here ($xvfb_error)"
 fi
 
 if [[ "$started" == yes ]]; then
-  export DISPLAY=":$(head -1 "$work/display")"
   # Started as a launcher would: the entry's Exec, found on the PATH, in an
   # empty folder, on the X server rather than any platform the tests set.
   exec_line="$(desktop_value "$desktop" Exec)"

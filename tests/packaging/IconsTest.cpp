@@ -24,7 +24,7 @@ private slots:
     void EveryIconIsTheDesignScaledUp_data()
     {
         QTest::addColumn<int>("size");
-        for (const int size : {16, 32, 48, 64, 128, 256})
+        for (const int size : {LUMBREL_ICON_SIZES})
             QTest::addRow("%d", size) << size;
     }
 

@@ -39,8 +39,18 @@ struct stat StatOf(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return {};
+        throw std::runtime_error("cannot stat " + path);
     return st;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    return StatOf(path).st_mode & 07777;
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    return StatOf(path).st_ino;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder)

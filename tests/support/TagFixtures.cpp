@@ -34,9 +34,14 @@ std::string Frame(const std::string& id, const std::string& data)
     return FrameWithSize(id, static_cast<std::uint32_t>(data.size()), data);
 }
 
+std::string TextData(const std::string& text)
+{
+    return std::string(1, '\0') + text;
+}
+
 std::string TextFrame(const std::string& id, const std::string& text)
 {
-    return Frame(id, std::string(1, '\0') + text);
+    return Frame(id, TextData(text));
 }
 
 std::string Tag(const std::string& frames, std::size_t padding)

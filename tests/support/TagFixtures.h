@@ -28,7 +28,11 @@ std::string Frame(const std::string& id, const std::string& data);
 // A frame whose size field is given apart from its data.
 std::string FrameWithSize(const std::string& id, std::uint32_t size, const std::string& data);
 
-// A text frame as ID3v2.3 writers make it: encoding byte 0, then the text.
+// A text frame's data as writers make it in Latin-1: encoding byte 0, then
+// the text.
+std::string TextData(const std::string& text);
+
+// A text frame as ID3v2.3 writers make it: its data as TextData makes it.
 std::string TextFrame(const std::string& id, const std::string& text);
 
 // A version-3 tag holding the given frames, with padding zero bytes after them.

@@ -117,7 +117,7 @@ TEST(SaveKeeps, EveryEntryOfTheAccessControlList)
         ASSERT_TRUE(SaveWithTitle(path, "New"));
 
         EXPECT_EQ(Attribute(path, kAccessAcl), c.after);
-        EXPECT_EQ(StatOf(path).st_mode & 07777, c.modeAfter) << std::oct << (StatOf(path).st_mode & 07777);
+        EXPECT_EQ(ModeOf(path), c.modeAfter) << std::oct << ModeOf(path);
         TID3v2 back;
         ASSERT_TRUE(back.ReadTag(path));
         EXPECT_EQ(back.Title(), "New");
