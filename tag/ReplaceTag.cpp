@@ -80,8 +80,7 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    const auto copied = CopyToEnd(file.File(), audioStart, temporary.Get(), tagLength);
-    if (!copied || *copied != info.FileSize - audioStart)
+    if (!CopyRange(file.File(), audioStart, info.FileSize - audioStart, temporary.Get(), tagLength))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;
