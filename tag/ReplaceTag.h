@@ -19,8 +19,9 @@ namespace ID3v2 {
 //
 // False, with the file untouched and nothing left beside it, when anything
 // fails before the rename: among others when there is no tag to remove,
-// when the user is neither the file's owner nor allowed to write it, when
-// its owner, group, ACL or an attribute cannot be carried over exactly, or
+// when this user may not replace the file (tag/file/Ownership.h decides
+// who may), when its owner, group, mode, ACL or an attribute cannot be
+// carried over exactly, or
 // when another program changed or replaced the file during the copy. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.

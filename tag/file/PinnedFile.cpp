@@ -118,10 +118,7 @@ bool PinnedFile::Open(const std::string& path)
     if (::fstatfs(Folder(), &system) != 0)
         return false;
     onFuse_ = system.f_type == kFuseMagic;
-
-    // The new file will belong to whoever makes it; the owner may rewrite
-    // an own read-only file, anyone else needs the right to write it.
-    return ::geteuid() == info_.st_uid || ::faccessat(File(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0;
+    return true;
 }
 
 bool PinnedFile::Unchanged() const

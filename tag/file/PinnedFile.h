@@ -21,10 +21,9 @@ public:
     // program without waiting. False when any of that fails; when the file
     // is locked by anyone in any way (flock, POSIX or open-file-description
     // lock, of any part); when the name no longer names the locked file
-    // (another rewrite replaced it meanwhile); when the file or its folder
-    // is append-only or immutable, so that it could not be replaced; or
-    // when this user may not write the file: a user who is neither its
-    // owner nor allowed to write it is refused, whatever the folder allows.
+    // (another rewrite replaced it meanwhile); or when the file or its
+    // folder is append-only or immutable, so that it could not be replaced.
+    // Who may replace it is no concern of this class (see Ownership.h).
     bool Open(const std::string& path);
 
     int Folder() const { return folder_.Get(); }
