@@ -4,6 +4,7 @@
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/InodeFlags.h"
 #include "tag/file/Ownership.h"
 #include "tag/file/PinnedFile.h"
 #include "tag/file/TemporaryFile.h"
@@ -51,7 +52,10 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
 
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
-    if (!temporary.Create() || !GiveOwner(temporary.Get(), original, keepsOwners))
+    // The inode flags while the file is empty: a file system takes some of
+    // them (no copy-on-write, compression) only then.
+    if (!temporary.Create() || !GiveOwner(temporary.Get(), original, keepsOwners) ||
+        !CopyInodeFlags(file.File(), temporary.Get()))
         return false;
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
