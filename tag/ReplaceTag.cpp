@@ -5,6 +5,7 @@
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/InodeFlags.h"
+#include "tag/file/Leftovers.h"
 #include "tag/file/Ownership.h"
 #include "tag/file/PinnedFile.h"
 #include "tag/file/TemporaryFile.h"
@@ -50,6 +51,7 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
 
+    RemoveLeftovers(file.Folder());
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of
