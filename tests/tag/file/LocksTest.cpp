@@ -2,11 +2,11 @@
 // is not saved: its work may be under way. A file merely open elsewhere is.
 #include "tag/ID3v2.h"
 
+#include "LockHolder.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -53,54 +53,6 @@ bool TakeLock(const LockCase& c, int fd)
     return false;
 }
 
-// Another process that opens the file, locks it as the case says and holds
-// it until it goes.
-class Holder {
-public:
-    Holder(const std::string& path, const LockCase& c)
-    {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0)
-            return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(path.c_str(), c.type == F_WRLCK ? O_RDWR : O_RDONLY);
-            const char answer = fd >= 0 && TakeLock(c, fd) ? 'y' : 'n';
-            char ignored = 0;
-            if (::write(ready[1], &answer, 1) == 1)
-                (void)::read(release[0], &ignored, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char answer = 0;
-        locked_ = child_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-        ::close(ready[0]);
-    }
-
-    ~Holder()
-    {
-        if (release_ >= 0)
-            ::close(release_);
-        if (child_ > 0)
-            ::waitpid(child_, nullptr, 0);
-    }
-
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-
-    bool Holding() const { return locked_; }
-
-private:
-    pid_t child_ = -1;
-    int release_ = -1;
-    bool locked_ = false;
-};
-
 constexpr LockCase kCases[] = {
     {"merely open, for writing", Kind::kOpenOnly, F_WRLCK, 0, 0},
     {"flock, shared", Kind::kFlock, F_RDLCK, 0, 0},
@@ -123,7 +75,7 @@ TEST(Locks, AFileLockedElsewhereInAnyWayIsRefusedAndOneMerelyOpenIsSaved)
         WriteFile(path, kOld);
         const bool locked = c.kind != Kind::kOpenOnly;
         {
-            const Holder holder(path, c);
+            const LockHolder holder(path, c.type == F_WRLCK, [&c](int fd) { return TakeLock(c, fd); });
             ASSERT_TRUE(holder.Holding());
             TID3v2 tag;
             tag.SetTitle("New");
