@@ -9,9 +9,8 @@ namespace ID3v2 {
 // one set to the same value, and every other one that to has (one put there
 // by the folder's default ACL, say) removed; file capabilities
 // ("security.capability") alone are not copied, as a write drops them. A
-// file system that keeps no
-// attributes has none to copy. False when any of them cannot be read, set
-// or removed.
+// file system that keeps no attributes has none to copy. False when any of
+// them cannot be read, set or removed.
 bool CopyExtendedAttributes(int from, int to);
 
 }  // namespace ID3v2
