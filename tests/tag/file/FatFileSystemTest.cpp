@@ -5,6 +5,7 @@
 #include "tag/ID3v2.h"
 
 #include "FatImage.h"
+#include "FuseFolder.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -28,7 +29,7 @@ protected:
             GTEST_SKIP() << fat_.Why();
     }
 
-    bool AloneInTheFolder(const std::string& name) const { return fat_.Holds(mount_, {name}); }
+    bool AloneInTheFolder(const std::string& name) const { return FuseFolderHolds(mount_, {name}); }
 
     FatImage fat_;
     std::string mount_ = fat_.Mount();

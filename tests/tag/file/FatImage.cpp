@@ -1,7 +1,6 @@
 #include "FatImage.h"
 
 #include "ChildProcess.h"
-#include "Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,16 +45,6 @@ FatImage::~FatImage()
         if (mounted_)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-}
-
-bool FatImage::Holds(const std::string& folder, const std::vector<std::string>& names) const
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        if (FolderNames(folder) == names)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 }  // namespace fixtures

@@ -7,7 +7,6 @@
 #include "TempFolder.h"
 
 #include <string>
-#include <vector>
 
 namespace fixtures {
 
@@ -23,11 +22,6 @@ public:
     // What was missing, when it could not be mounted.
     const std::string& Why() const { return why_; }
     const std::string& Mount() const { return mount_; }
-
-    // Whether the folder holds exactly these names, once FUSE has dropped
-    // what it hides: a file still open when replaced is kept under another
-    // name, and removed only a moment after it was closed.
-    bool Holds(const std::string& folder, const std::vector<std::string>& names) const;
 
 private:
     TempFolder folder_;

@@ -6,6 +6,7 @@
 
 #include "ChildProcess.h"
 #include "AsUser.h"
+#include "FuseFolder.h"
 #include "TagFixtures.h"
 
 #include <sys/stat.h>
@@ -92,7 +93,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_EQ(FolderNames(real_), std::vector<std::string>{"a.mp3"});
+        EXPECT_TRUE(FuseFolderHolds(real_, {"a.mp3"}));
         if (!c.saved) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
             EXPECT_TRUE(ReadFile(inside) == kOld);

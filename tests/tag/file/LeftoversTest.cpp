@@ -9,6 +9,7 @@
 #include "AsUser.h"
 #include "FatImage.h"
 #include "Files.h"
+#include "FuseFolder.h"
 #include "LockHolder.h"
 #include "TagFixtures.h"
 
@@ -119,11 +120,11 @@ TEST(Leftovers, AKilledSavesFileIsRemovedByTheNextAndALiveSavesIsNot)
     ASSERT_EQ(itsFile.size(), 1u);
 
     EXPECT_TRUE(Save(folder + "/a.mp3"));
-    EXPECT_TRUE(fat.Holds(folder, {itsFile[0], "a.mp3", "b.mp3"}));
+    EXPECT_TRUE(FuseFolderHolds(folder, {itsFile[0], "a.mp3", "b.mp3"}));
 
     running.Kill();
     EXPECT_TRUE(Save(folder + "/b.mp3"));
-    EXPECT_TRUE(fat.Holds(folder, songs));
+    EXPECT_TRUE(FuseFolderHolds(folder, songs));
 }
 
 struct LookAlike {
