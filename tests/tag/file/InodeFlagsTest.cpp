@@ -10,13 +10,16 @@
 #include "TagFixtures.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,82 @@ TEST(InodeFlags, FlagsAnOwnerMaySetAndTheProjectAreKept)
         TID3v2 back;
         EXPECT_TRUE(back.ReadTag(path));
         EXPECT_EQ(back.Title(), "New");
+    }
+}
+
+// Enters a user namespace of its own that maps only the caller's user and
+// group, as a container's unprivileged user is: the kernel lets no one there
+// change a file's project id.
+bool EnterOwnUserNamespace()
+{
+    const std::string ids = std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1\n";
+    const std::string groups = std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1\n";
+    // Dropping from root made the process undumpable, which puts its own
+    // entries in /proc out of its reach.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0)
+        return false;
+    std::ofstream("/proc/self/setgroups") << "deny\n";
+    std::ofstream users("/proc/self/uid_map");
+    users << ids;
+    users.close();
+    std::ofstream groupMap("/proc/self/gid_map");
+    groupMap << groups;
+    groupMap.close();
+    return users.good() && groupMap.good();
+}
+
+bool SetProjectInherited(const std::string& folder, unsigned project)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct fsxattr attributes {};
+    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0;
+    attributes.fsx_projid = project;
+    attributes.fsx_xflags |= FS_XFLAG_PROJINHERIT;
+    set = set && ::ioctl(fd, FS_IOC_FSSETXATTR, &attributes) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
+
+// A project id its owner may not give the new file: refused, unless the
+// folder gives it to every new file anyway.
+TEST(InodeFlags, AProjectThatCannotBeKeptIsRefusedUnlessTheFolderGivesIt)
+{
+    const LoopImage xfs({"mkfs.xfs", "-q"}, 320 << 20);
+    if (!xfs.Mounted())
+        GTEST_SKIP() << xfs.Why();
+    for (const bool inherited : {false, true}) {
+        SCOPED_TRACE(inherited ? "the folder gives project 42" : "the folder gives none");
+        const std::string folder = xfs.Path(inherited ? "inheriting" : "plain");
+        const std::string path = folder + "/a.mp3";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(folder.c_str(), kDaemon, kDaemonGroup), 0);
+        if (inherited) {
+            ASSERT_TRUE(SetProjectInherited(folder, 42));
+        }
+        WriteFile(path, kOld);
+        ASSERT_EQ(::chown(path.c_str(), kDaemon, kDaemonGroup), 0);
+        ASSERT_TRUE(SetProject(path, 42));
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+
+        const auto saved = AsUser(kDaemon, kDaemonGroup, [path] {
+            if (!EnterOwnUserNamespace())
+                std::_Exit(2);
+            TID3v2 tag;
+            tag.SetTitle("New");
+            return tag.WriteTag(path);
+        });
+        ASSERT_TRUE(saved) << "could not save in a user namespace of its own";
+        EXPECT_EQ(*saved, inherited);
+        EXPECT_EQ(GetProject(path), std::optional(42u));
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+        struct stat now {};
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino != old.st_ino, inherited);
+        if (!inherited) {
+            EXPECT_TRUE(ReadFile(path) == kOld);
+        }
     }
 }
 
