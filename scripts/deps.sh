@@ -17,6 +17,9 @@ test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 
 # A save is tried on a FAT image mounted through FUSE (a file system with
 # no owners or permissions): mkfs.vfat makes it, fusefat mounts it.
 test_packages+=(dosfstools fusefat)
+# bindfs mounts a folder whose owners and modes cannot change; ext4 and xfs
+# loop images hold inode flags (chattr, lsattr) and project ids.
+test_packages+=(bindfs e2fsprogs xfsprogs)
 
 # The packaging tests validate the installed desktop entry and AppStream
 # metadata, build the Debian package and start the installed program under

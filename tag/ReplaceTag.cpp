@@ -4,6 +4,9 @@
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/InodeFlags.h"
+#include "tag/file/Leftovers.h"
+#include "tag/file/Ownership.h"
 #include "tag/file/PinnedFile.h"
 #include "tag/file/TemporaryFile.h"
 #include "tag/format/TagLayout.h"
@@ -17,36 +20,11 @@ namespace ID3v2 {
 
 namespace {
 
-// A file system that keeps no owners or permissions (FAT, through FUSE
-// among others) has no call to change them at all.
-bool KeepsNoOwners(int error)
-{
-    return error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Gives the new file the old one's owner and group, before anything is
-// copied, so that a rewrite this user may not make is refused at once. A
-// user who may not set them is refused; nobody ends up owning, or sharing
-// through another group, a file that was not theirs.
-bool CarryOverOwner(int fd, const struct stat& original, bool& keepsOwners)
-{
-    keepsOwners = true;
-    if (::fchown(fd, original.st_uid, original.st_gid) == 0)
-        return true;
-    keepsOwners = false;
-    return KeepsNoOwners(errno);
-}
-
 // The attributes first, since setting an ACL sets the group bits of the
-// mode; then the permission bits, with only the owner's write bit added: the
-// file is no longer read-only, and nobody gains access they did not have.
-// Set-user-ID and set-group-ID are dropped, as any write to a file drops
-// them.
+// mode.
 bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, bool keepsOwners)
 {
-    if (!CopyExtendedAttributes(from, to))
-        return false;
-    return !keepsOwners || ::fchmod(to, (original.st_mode & 0777) | S_IWUSR) == 0;
+    return CopyExtendedAttributes(from, to) && GiveMode(to, original, keepsOwners);
 }
 
 // Makes the rename itself durable.
@@ -59,7 +37,7 @@ bool SyncFolder(int folder)
 bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
 {
     PinnedFile file;
-    if (!file.Open(fileName))
+    if (!file.Open(fileName) || !MayReplace(file.File(), file.Info()))
         return false;
     const struct stat& original = file.Info();
 
@@ -73,15 +51,18 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
 
+    RemoveLeftovers(file.Folder());
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
-    if (!temporary.Create() || !CarryOverOwner(temporary.Get(), original, keepsOwners))
+    // The inode flags while the file is empty: a file system takes some of
+    // them (no copy-on-write, compression) only then.
+    if (!temporary.Create() || !GiveOwner(temporary.Get(), original, keepsOwners) ||
+        !CopyInodeFlags(file.File(), temporary.Get()))
         return false;
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    const auto copied = CopyToEnd(file.File(), audioStart, temporary.Get(), tagLength);
-    if (!copied || *copied != info.FileSize - audioStart)
+    if (!CopyRange(file.File(), audioStart, info.FileSize - audioStart, temporary.Get(), tagLength))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;

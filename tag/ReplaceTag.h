@@ -14,13 +14,18 @@ namespace ID3v2 {
 //
 // The new file keeps everything of the old one but its bytes and its
 // modification time: owner, group, permission bits (with the owner's write
-// bit added), access control list and extended attributes. Nothing else in
-// the folder is touched.
+// bit added), access control list, extended attributes (file capabilities
+// aside, which any write drops), the inode flags an owner may set and the
+// project id. Nothing else in the folder is touched, but for the new files
+// that killed rewrites left (Leftovers.h).
 //
 // False, with the file untouched and nothing left beside it, when anything
 // fails before the rename: among others when there is no tag to remove,
-// when the user is neither the file's owner nor allowed to write it, when
-// its owner, group, ACL or an attribute cannot be carried over exactly, or
+// when this user may not replace the file (tag/file/Ownership.h decides
+// who may), when the kernel would not follow a link on the path for this
+// user, when another program holds a lock on it, when it or its folder is
+// append-only or immutable, when its owner, group, mode, ACL, an attribute,
+// an inode flag or its project id cannot be carried over exactly, or
 // when another program changed or replaced the file during the copy. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.

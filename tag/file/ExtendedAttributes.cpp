@@ -12,6 +12,9 @@ namespace ID3v2 {
 namespace {
 
 constexpr const char* kAccessAcl = "system.posix_acl_access";
+// File capabilities go with the bytes they were given for: any write drops
+// them, and so does a save.
+constexpr const char* kCapabilities = "security.capability";
 
 bool KeepsNoAttributes(int error)
 {
@@ -62,10 +65,11 @@ std::optional<std::set<std::string>> Names(int fd)
 
 bool CopyExtendedAttributes(int from, int to)
 {
-    const auto wanted = Names(from);
+    auto wanted = Names(from);
     const auto present = Names(to);
     if (!wanted || !present)
         return false;
+    wanted->erase(kCapabilities);
     for (const std::string& name : *present)
         if (wanted->count(name) == 0 && ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
             return false;

@@ -7,9 +7,10 @@ namespace ID3v2 {
 
 // Gives to exactly the attributes of from that this process can see: each
 // one set to the same value, and every other one that to has (one put there
-// by the folder's default ACL, say) removed. A file system that keeps no
-// attributes has none to copy. False when any of them cannot be read, set
-// or removed.
+// by the folder's default ACL, say) removed; file capabilities
+// ("security.capability") alone are not copied, as a write drops them. A
+// file system that keeps no attributes has none to copy. False when any of
+// them cannot be read, set or removed.
 bool CopyExtendedAttributes(int from, int to);
 
 }  // namespace ID3v2

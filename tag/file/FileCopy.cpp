@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -13,102 +14,148 @@ namespace ID3v2 {
 namespace {
 
 constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
-constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
+constexpr std::int64_t kKernelCopyChunk = std::int64_t{1} << 30;
 // The block size of the usual file systems, and the page size.
 constexpr std::int64_t kBlockSize = 4096;
 // As much as a pipe takes without a privilege (pipe-max-size).
 constexpr int kPipeSize = 1 << 20;
 
-enum class KernelCopy { kDone, kUnsupported, kFailed };
+enum class Copied { kDone, kUnsupported, kFailed };
 
 // Some file systems and older kernels refuse a call outright; only then,
 // and only before anything was copied, does another way take over.
-KernelCopy Refused(std::int64_t copied)
+Copied Refused(std::int64_t copied)
 {
     const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
-    return unsupported && copied == 0 ? KernelCopy::kUnsupported : KernelCopy::kFailed;
+    return unsupported && copied == 0 ? Copied::kUnsupported : Copied::kFailed;
 }
 
-// Copies with copy_file_range until the end of in, counting into copied.
-KernelCopy CopyInKernel(int in, std::int64_t offset, int out, std::int64_t& copied)
+// The one loop of every way of copying: move(done, size) moves up to size
+// bytes, from done bytes into the run, to out's position, and gives how
+// many it moved, 0 when in ended early, or -1 with errno set.
+template <typename Move>
+Copied CopyWith(Move move, std::int64_t length)
 {
-    for (;;) {
-        off_t from = static_cast<off_t>(offset + copied);
-        const ssize_t got = ::copy_file_range(in, &from, out, nullptr, kKernelCopyChunk, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return Refused(copied);
+    std::int64_t copied = 0;
+    while (copied < length) {
+        const ssize_t got = move(copied, std::min(length - copied, kKernelCopyChunk));
+        if (got > 0) {
+            copied += got;
+            continue;
         }
-        if (got == 0)
-            return KernelCopy::kDone;
-        copied += got;
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 0 ? Copied::kFailed : Refused(copied);
     }
+    return Copied::kDone;
 }
 
-// Copies through a pipe with splice until the end of in: the file's pages
-// go into the pipe without a copy, and are copied once, into out. To a
-// position inside a block that is about twice as fast as a buffer, which
-// copies every byte twice, and faster than copy_file_range.
-KernelCopy CopyThroughPipe(int in, std::int64_t offset, int out, std::int64_t& copied)
+Copied CopyInKernel(int in, std::int64_t offset, std::int64_t length, int out)
+{
+    return CopyWith(
+        [=](std::int64_t done, std::int64_t size) {
+            off_t from = static_cast<off_t>(offset + done);
+            return ::copy_file_range(in, &from, out, nullptr, static_cast<std::size_t>(size), 0);
+        },
+        length);
+}
+
+// Through a pipe with splice: the file's pages go into the pipe without a
+// copy, and are copied once, into out. To a position inside a block that is
+// about twice as fast as a buffer, which copies every byte twice, and
+// faster than copy_file_range.
+Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out)
 {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return KernelCopy::kUnsupported;
+        return Copied::kUnsupported;
     const FileHandle readEnd(ends[0]);
     const FileHandle writeEnd(ends[1]);
     // A smaller pipe only means more calls.
     (void)::fcntl(writeEnd.Get(), F_SETPIPE_SZ, kPipeSize);
-    for (;;) {
-        off_t from = static_cast<off_t>(offset + copied);
-        const ssize_t got = ::splice(in, &from, writeEnd.Get(), nullptr, kPipeSize, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return Refused(copied);
-        }
-        if (got == 0)
-            return KernelCopy::kDone;
-        for (ssize_t left = got; left > 0;) {
-            const ssize_t put = ::splice(readEnd.Get(), nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
-            if (put < 0 && errno == EINTR)
-                continue;
-            // What is still in the pipe is read again from in by whatever
-            // takes over.
-            if (put <= 0)
-                return put < 0 ? Refused(copied) : KernelCopy::kFailed;
-            left -= put;
-            copied += put;
-        }
-    }
+    return CopyWith(
+        [&](std::int64_t done, std::int64_t size) -> ssize_t {
+            off_t from = static_cast<off_t>(offset + done);
+            const ssize_t got = ::splice(in, &from, writeEnd.Get(), nullptr,
+                                         static_cast<std::size_t>(std::min<std::int64_t>(size, kPipeSize)), 0);
+            if (got <= 0)
+                return got;
+            ssize_t put = 0;
+            while (put < got) {
+                const ssize_t n = ::splice(readEnd.Get(), nullptr, out, nullptr, static_cast<std::size_t>(got - put), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                // What is still in the pipe is read again from in by
+                // whatever takes over, but only while out has had none of
+                // it.
+                if (n <= 0)
+                    return put > 0 || n == 0 ? 0 : -1;
+                put += n;
+            }
+            return put;
+        },
+        length);
+}
+
+Copied CopyThroughBuffer(int in, std::int64_t offset, std::int64_t length, int out)
+{
+    std::vector<char> buffer(kCopyBufferSize);
+    return CopyWith(
+        [&](std::int64_t done, std::int64_t size) -> ssize_t {
+            const auto got = ReadAt(in, offset + done, buffer.data(),
+                                    static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBufferSize)));
+            if (!got)
+                return -1;
+            if (*got > 0 && !WriteAll(out, buffer.data(), *got)) {
+                // Whatever the error, the buffer is the last way.
+                errno = EIO;
+                return -1;
+            }
+            return static_cast<ssize_t>(*got);
+        },
+        length);
+}
+
+// One run of data, by the fastest way for its position in out.
+bool CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
+{
+    const bool aligned = outPosition % kBlockSize == 0;
+    const Copied kernel =
+        aligned ? CopyInKernel(in, offset, length, out) : CopyThroughPipe(in, offset, length, out);
+    if (kernel != Copied::kUnsupported)
+        return kernel == Copied::kDone;
+    return CopyThroughBuffer(in, offset, length, out) == Copied::kDone;
 }
 
 }  // namespace
 
-std::optional<std::int64_t> CopyToEnd(int in, std::int64_t offset, int out, std::int64_t outPosition)
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
 {
-    std::int64_t copied = 0;
-    const bool aligned = outPosition % kBlockSize == 0;
-    switch (aligned ? CopyInKernel(in, offset, out, copied) : CopyThroughPipe(in, offset, out, copied)) {
-    case KernelCopy::kDone:
-        return copied;
-    case KernelCopy::kFailed:
-        return std::nullopt;
-    case KernelCopy::kUnsupported:
-        break;
+    const std::int64_t end = offset + length;
+    bool endsInHole = false;
+    for (std::int64_t at = offset; at < end;) {
+        // ENXIO: nothing but a hole from here on. A file system without a
+        // map of its holes gives every byte as data.
+        off_t data = ::lseek(in, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0 && errno != ENXIO && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        const std::int64_t dataAt = data < 0 ? (errno == ENXIO ? end : at) : std::min<std::int64_t>(data, end);
+        if (dataAt > at) {
+            if (::lseek(out, static_cast<off_t>(dataAt - at), SEEK_CUR) < 0)
+                return false;
+            endsInHole = dataAt == end;
+            at = dataAt;
+            continue;
+        }
+        const off_t hole = ::lseek(in, static_cast<off_t>(at), SEEK_HOLE);
+        const std::int64_t holeAt = hole <= at ? end : std::min<std::int64_t>(hole, end);
+        if (!CopyData(in, at, holeAt - at, out, outPosition + (at - offset)))
+            return false;
+        endsInHole = false;
+        at = holeAt;
     }
-
-    std::vector<char> buffer(kCopyBufferSize);
-    for (;;) {
-        const auto got = ReadAt(in, offset + copied, buffer.data(), buffer.size());
-        if (!got)
-            return std::nullopt;
-        if (*got == 0)
-            return copied;
-        if (!WriteAll(out, buffer.data(), *got))
-            return std::nullopt;
-        copied += static_cast<std::int64_t>(*got);
-    }
+    // A hole at the end gives out its length all the same.
+    return !endsInHole || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
 }
 
 }  // namespace ID3v2

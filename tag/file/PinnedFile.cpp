@@ -1,7 +1,10 @@
 #include "tag/file/PinnedFile.h"
 
+#include "tag/file/InodeFlags.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +15,8 @@ namespace ID3v2 {
 
 namespace {
 
+constexpr long kFuseMagic = 0x65735546;
+
 // The file a path finally names, links and "." or ".." resolved.
 std::optional<std::string> RealPath(const std::string& path)
 {
@@ -19,6 +24,18 @@ std::optional<std::string> RealPath(const std::string& path)
     if (!resolved)
         return std::nullopt;
     return std::string(resolved.get());
+}
+
+// What the kernel itself opens under path: realpath reads links as any
+// text and knows nothing of the kernel's link protection, so its answer
+// counts only where it names this same file.
+std::optional<struct stat> KernelOpens(const std::string& path)
+{
+    const FileHandle file(::openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat info {};
+    if (!file || ::fstat(file.Get(), &info) != 0)
+        return std::nullopt;
+    return info;
 }
 
 // Opens an absolute path that holds no link one folder at a time, none of
@@ -49,12 +66,33 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// An flock, which the tag reading honours, and a lock of the POSIX kind
+// on the open file description, which conflicts with every POSIX lock
+// (lockf, fcntl) and open-file-description lock of other programs. A read
+// lock is all a read-only descriptor may take; it keeps others from taking
+// a write lock, and the probe for a write lock finds their read locks.
+bool LockAgainstOthers(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+}
+
 }  // namespace
 
 bool PinnedFile::Open(const std::string& path)
 {
+    const auto opened = KernelOpens(path);
     const auto target = RealPath(path);
-    if (!target)
+    if (!opened || !target)
         return false;
     const std::size_t slash = target->rfind('/');
     name_ = target->substr(slash + 1);
@@ -64,18 +102,23 @@ bool PinnedFile::Open(const std::string& path)
 
     // The name is never followed if it has become a link.
     file_ = OpenRegularFileAt(Folder(), name_, false, &info_);
-    if (!file_)
+    if (!file_ || !SameFile(info_, *opened))
         return false;
 
     // Held until the end, so no cooperating program reads or writes the file
     // while it is copied. A lock taken on a file that another rewrite has
     // just replaced is a lock on nothing: the name must still name it.
-    if (::flock(File(), LOCK_EX | LOCK_NB) != 0 || !Unchanged())
+    if (!LockAgainstOthers(File()) || !Unchanged())
         return false;
 
-    // The new file will belong to whoever makes it; the owner may rewrite
-    // an own read-only file, anyone else needs the right to write it.
-    return ::geteuid() == info_.st_uid || ::faccessat(File(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0;
+    // Neither can be renamed over: found now, before anything is made.
+    if (RefusesReplacing(Folder()) || RefusesReplacing(File()))
+        return false;
+    struct statfs system {};
+    if (::fstatfs(Folder(), &system) != 0)
+        return false;
+    onFuse_ = system.f_type == kFuseMagic;
+    return true;
 }
 
 bool PinnedFile::Unchanged() const
@@ -84,6 +127,13 @@ bool PinnedFile::Unchanged() const
     return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
            now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
            SameTime(now.st_ctim, info_.st_ctim);
+}
+
+void PinnedFile::LetGoBeforeRename()
+{
+    // A failed close of a descriptor that was only read loses nothing.
+    if (onFuse_)
+        (void)file_.Close();
 }
 
 }  // namespace ID3v2

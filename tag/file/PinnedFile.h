@@ -1,8 +1,8 @@
-// The file a rewrite works on, pinned down once: links resolved a single
-// time, its folder opened without following any link, the file opened in
-// that folder by name and locked. Every later step works relative to the
-// folder's descriptor, so a link or folder swapped in meanwhile is never
-// followed.
+// The file a rewrite works on, pinned down once: the path opened by the
+// kernel, under its own rules for links, and the very file it opened found
+// again by name in a folder opened without following any link. Every later
+// step works relative to the folder's descriptor, so a link or folder
+// swapped in meanwhile is never followed.
 #pragma once
 
 #include "tag/file/FileHandle.h"
@@ -15,12 +15,15 @@ namespace ID3v2 {
 
 class PinnedFile {
 public:
-    // Resolves path, opens its folder and the regular file in it, and takes
-    // an exclusive lock without waiting. False when any of that fails, when
-    // the name no longer names the locked file (another rewrite replaced it
-    // meanwhile), or when this user may not write the file: a user who is
-    // neither its owner nor allowed to write it is refused, whatever the
-    // folder allows.
+    // Opens path as the kernel would for this user (a link that
+    // fs.protected_symlinks forbids is not followed), then its folder and
+    // the regular file in it, and locks the file against every other
+    // program without waiting. False when any of that fails; when the file
+    // is locked by anyone in any way (flock, POSIX or open-file-description
+    // lock, of any part); when the name no longer names the locked file
+    // (another rewrite replaced it meanwhile); or when the file or its
+    // folder is append-only or immutable, so that it could not be replaced.
+    // Who may replace it is no concern of this class (see Ownership.h).
     bool Open(const std::string& path);
 
     int Folder() const { return folder_.Get(); }
@@ -31,15 +34,22 @@ public:
 
     // True while the name still names the locked file, and the file still
     // has the size and the modification and change times it had when it
-    // was opened: no other program has written it, replaced it or renamed
-    // another file over it since.
+    // was opened. Where the clock is coarse a write may leave the times as
+    // they were: the content itself is compared as well, by the caller.
     bool Unchanged() const;
+
+    // On FUSE the file is let go (with its locks) before it is renamed
+    // over: the FUSE library would otherwise hide a file still open under
+    // another name and turn the one rename into two. Elsewhere nothing
+    // changes.
+    void LetGoBeforeRename();
 
 private:
     FileHandle folder_;
     FileHandle file_;
     std::string name_;
     struct stat info_ {};
+    bool onFuse_ = false;
 };
 
 }  // namespace ID3v2

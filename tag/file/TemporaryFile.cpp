@@ -1,12 +1,13 @@
 #include "tag/file/TemporaryFile.h"
 
+#include "tag/file/TemporaryName.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <random>
 #include <string>
 
 namespace ID3v2 {
@@ -14,21 +15,6 @@ namespace ID3v2 {
 namespace {
 
 constexpr int kNameAttempts = 16;
-
-// A hidden name of 26 bytes, short enough beside any file's name, and not
-// guessable by another program waiting to plant something there.
-std::string FreshName()
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::random_device random;
-    std::string name = ".lumbrel-";
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits = random();
-        for (int j = 0; j < 4; ++j, bits >>= 4)
-            name += kHex[bits & 0xF];
-    }
-    return name + ".tmp";
-}
 
 // O_TMPFILE is refused with EOPNOTSUPP by a file system without it, and
 // with EISDIR or EINVAL by a kernel that does not know the flag.
@@ -48,25 +34,25 @@ TemporaryFile::~TemporaryFile()
         if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, named_))
             ::unlinkat(folder_, name_.c_str(), 0);
     }
-    // An unnamed file vanishes with its last descriptor.
-    file_.Close();
+    // The descriptor goes after the name, so the lock lasts as long as the
+    // name; an unnamed file vanishes with it.
 }
 
 bool TemporaryFile::Create()
 {
     file_ = FileHandle(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (file_)
-        return true;
+        return Lock();
     if (!NoUnnamedFiles(errno))
         return false;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = FreshName();
+        const std::string name = FreshTemporaryName();
         // O_EXCL with O_NOFOLLOW: whatever bears the name, a file or a link,
         // is left alone and another name is tried.
         file_ = FileHandle(::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file_ && ::fstat(file_.Get(), &named_) == 0) {
             name_ = name;
-            return true;
+            return Lock();
         }
         if (file_) {
             // Made by us a moment ago, but not known well enough to be
@@ -80,6 +66,11 @@ bool TemporaryFile::Create()
     return false;
 }
 
+bool TemporaryFile::Lock()
+{
+    return ::flock(file_.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
 bool TemporaryFile::GiveName()
 {
     if (!name_.empty())
@@ -90,7 +81,7 @@ bool TemporaryFile::GiveName()
     // entry in /proc does not. Without /proc, the privileged way is tried.
     const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = FreshName();
+        const std::string name = FreshTemporaryName();
         if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             (errno == ENOENT && ::linkat(file_.Get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
             name_ = name;
@@ -104,6 +95,11 @@ bool TemporaryFile::GiveName()
 
 bool TemporaryFile::RenameOver(const std::string& name)
 {
+    // The close of the written descriptor can still report a failed write
+    // (NFS writes back on close); a duplicate holds the lock meanwhile.
+    const FileHandle lock(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!lock || !file_.Close())
+        return false;
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return false;
     name_.clear();

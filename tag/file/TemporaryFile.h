@@ -2,8 +2,11 @@
 // where no file is. Where the file system allows, it has no name at all
 // (O_TMPFILE) until it is finished: then it is linked to a fresh name and
 // at once renamed over the file, so a killed rewrite leaves nothing but in
-// that instant. Elsewhere it is made under a fresh name that nothing bears.
-// Whatever it made and did not put in place, it removes again.
+// that instant. Elsewhere it is made under a fresh name that nothing bears
+// (TemporaryName.h). Either way it is locked (flock) from the start, so a
+// later rewrite can tell a file of a rewrite still at work from one that a
+// killed rewrite left (Leftovers.h). Whatever it made and did not put in
+// place, it removes again.
 #pragma once
 
 #include "tag/file/FileHandle.h"
@@ -22,7 +25,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // An empty file for this process alone (mode 0600).
+    // An empty file for this process alone (mode 0600), locked.
     bool Create();
 
     int Get() const { return file_.Get(); }
@@ -30,7 +33,8 @@ public:
     // Renames the file over name in the folder, provided stillSafe() holds
     // right before: the last look at the file being replaced, with nothing
     // but the rename after it. Once this succeeds the file is no longer ours
-    // to remove.
+    // to remove. The written descriptor is closed before the rename, and a
+    // failed close refuses it.
     template <typename Check>
     bool ReplaceIf(const std::string& name, Check stillSafe)
     {
@@ -38,6 +42,7 @@ public:
     }
 
 private:
+    bool Lock();
     bool GiveName();
     bool RenameOver(const std::string& name);
 

@@ -167,11 +167,13 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
     // close of a descriptor only read (the folders on the way, the file) and
-    // a pipe that cannot be had (the buffer copies instead). After it the
-    // new content is in place whatever fails; only the folder's sync can
-    // still make the result false, since the rename may not last a power
-    // cut.
-    const auto expected = [](const TracedCall& c, bool renamed) -> std::optional<Outcome> {
+    // a pipe that cannot be had (the buffer copies instead); the close of
+    // the new file, right before the rename, is checked. After it the new
+    // content is in place whatever fails; only the folder's sync can still
+    // make the result false, since the rename may not last a power cut.
+    const auto expected = [](const TracedCall& c, const TracedCall* next, bool renamed) -> std::optional<Outcome> {
+        if (c.call == "close" && next && next->call == "renameat")
+            return Outcome::kUntouched;
         if (c.call == "close" || c.call == "pipe2")
             return Outcome::kRewritten;
         if (!renamed)
@@ -202,12 +204,14 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
 
         bool renamed = false;
-        for (const TracedCall& c : clean.trace) {
+        for (std::size_t i = 0; i < clean.trace.size(); ++i) {
+            const TracedCall& c = clean.trace[i];
+            const TracedCall* next = i + 1 < clean.trace.size() ? &clean.trace[i + 1] : nullptr;
             called.insert(c.call);
             if (c.fault)
                 continue;  // a fault of the scenario itself
             const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
-            const auto outcome = expected(c, renamed);
+            const auto outcome = expected(c, next, renamed);
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
             WriteOld(path);

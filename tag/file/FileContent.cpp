@@ -1,0 +1,54 @@
+#include "tag/file/FileContent.h"
+
+#include "tag/file/FileHandle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ID3v2 {
+
+namespace {
+
+// Small enough for both chunks to stay in the processor's cache.
+constexpr std::int64_t kChunk = std::int64_t{1} << 17;
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+}  // namespace
+
+std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
+    std::uint64_t digest = kFnvOffset;
+    for (std::int64_t done = 0; done < length;) {
+        const auto size = static_cast<std::size_t>(std::min(length - done, kChunk));
+        const auto got = ReadAt(fd, offset + done, buffer.data(), size);
+        if (!got || *got != size)
+            return std::nullopt;
+        for (std::size_t i = 0; i < size; ++i)
+            digest = (digest ^ static_cast<unsigned char>(buffer[i])) * kFnvPrime;
+        done += static_cast<std::int64_t>(size);
+    }
+    return digest;
+}
+
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length)
+{
+    const auto size = static_cast<std::size_t>(std::min(length, kChunk));
+    std::vector<char> left(size);
+    std::vector<char> right(size);
+    for (std::int64_t done = 0; done < length;) {
+        const auto want = static_cast<std::size_t>(std::min(length - done, kChunk));
+        const auto gotLeft = ReadAt(a, aOffset + done, left.data(), want);
+        const auto gotRight = ReadAt(b, bOffset + done, right.data(), want);
+        if (!gotLeft || !gotRight || *gotLeft != want || *gotRight != want ||
+            std::memcmp(left.data(), right.data(), want) != 0)
+            return false;
+        done += static_cast<std::int64_t>(want);
+    }
+    return true;
+}
+
+}  // namespace ID3v2

@@ -1,0 +1,21 @@
+// What two files, or one file at two moments, hold: read back and compared,
+// so that a change that left no trace in a file's times (a file system
+// with a coarse clock, a write through a shared mapping) is seen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace ID3v2 {
+
+// A digest (64-bit FNV-1a) of length bytes of fd from offset; none when
+// fewer can be read. Any one changed byte changes it; two changes that
+// cancel out are about one chance in 2^64.
+std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length);
+
+// Whether a holds from aOffset exactly the length bytes b holds from
+// bOffset. Read in small chunks, so the compare costs little beside the
+// copy: both files are in the page cache after it.
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length);
+
+}  // namespace ID3v2

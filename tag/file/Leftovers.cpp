@@ -1,0 +1,74 @@
+#include "tag/file/Leftovers.h"
+
+#include "tag/file/FileHandle.h"
+#include "tag/file/TemporaryName.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ID3v2 {
+
+namespace {
+
+struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+std::vector<std::string> TemporaryNames(int folder)
+{
+    // The duplicate shares the folder's position, which nothing else uses.
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return {};
+    const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(own));
+    if (!listing) {
+        ::close(own);
+        return {};
+    }
+    ::rewinddir(listing.get());
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (IsTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    return names;
+}
+
+// No lock of any kind on the file, and from now on ours.
+bool LockedByNoOne(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+}
+
+void RemoveIfLeftOver(int folder, const std::string& name)
+{
+    struct stat info {};
+    const FileHandle file = OpenRegularFileAt(folder, name, false, &info);
+    if (!file || info.st_uid != ::geteuid() || info.st_nlink != 1 || !LockedByNoOne(file.Get()))
+        return;
+    // Locked now, so no other rewrite removes it meanwhile; the name must
+    // still be this file's.
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info))
+        ::unlinkat(folder, name.c_str(), 0);
+}
+
+}  // namespace
+
+void RemoveLeftovers(int folder)
+{
+    for (const std::string& name : TemporaryNames(folder))
+        RemoveIfLeftOver(folder, name);
+}
+
+}  // namespace ID3v2
