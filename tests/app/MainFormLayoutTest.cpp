@@ -459,7 +459,7 @@ void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
     QApplication::sendEvent(edit, &enter);
     QDropEvent drop(QPointF(edit->rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edit, &drop);
-    QCOMPARE(edit->text(), QStringLiteral(u"x-y "));
+    QCOMPARE(edit->text(), dragged.text());
 }
 
 void MainFormLayoutTest::enterOrSpacePressesTheFocusedButton_data()

@@ -103,7 +103,7 @@ QByteArray Version2Tag()
                       frame("COM", QByteArray("\0eng\0Old", 8)));
 }
 
-const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", "Ibiza ? Vol. 1", "3", "1993", "Rock",
+const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", QStringLiteral(u"Ibiza \u2014 Vol. 1"), "3", "1993", "Rock",
                                   "Nice one"};
 const QStringList kVersion4Fields = {QStringLiteral(u"Grüß Gott"), "A / B", "Album", "7", "2004", "Rock", "Four"};
 const QStringList kVersion2Fields = {"Two", "Artist", "Album", "2", "1970", "Jazz", "Old"};
@@ -121,8 +121,7 @@ QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(
 
 
 // The seven fields as mutagen, an independent reader run as its own
-// program, reads the file, in Latin-1 with '?' for what does not fit; none
-// when it cannot run.
+// program, reads the file; none when it cannot run.
 std::optional<QStringList> MutagenFields(const QString& path)
 {
     static const char kScript[] = R"(
@@ -137,7 +136,7 @@ genre = tag.get("TCON")
 fields = [text("TIT2"), text("TPE1"), text("TALB"), text("TRCK").split("/")[0], text("TDRC")[:4],
           " / ".join(genre.genres) if genre else "", " / ".join(comments[-1].text) if comments else ""]
 for field in fields:
-    print(field.encode("latin-1", "replace").hex())
+    print(field.encode("utf-8").hex())
 )";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
@@ -146,7 +145,7 @@ for field in fields:
     QStringList fields;
     for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
         if (fields.size() < 7)
-            fields << QString::fromLatin1(QByteArray::fromHex(line));
+            fields << QString::fromUtf8(QByteArray::fromHex(line));
     return fields;
 }
 
