@@ -18,7 +18,8 @@ void TFieldEdit::ShowText(const QString& text)
 
 void TFieldEdit::FollowLength()
 {
-    // Never below the text's length, which would cut it: a longer text
-    // that was shown may only shrink, down to the typed limit.
-    setMaxLength(std::max(maxTypedLength_, static_cast<int>(text().size())));
+    // A longer text that was shown may be edited within its length; once
+    // emptied, the box takes typing up to the limit again.
+    if (text().isEmpty())
+        setMaxLength(maxTypedLength_);
 }

@@ -11,7 +11,8 @@ public:
     TFieldEdit(int maxTypedLength, QWidget* parent);
 
     // Shows the text whole, with the cursor at its start. The user may then
-    // shorten it but not lengthen it beyond the typed limit.
+    // edit it, but typing makes it no longer than the typed limit or the
+    // text as shown, whichever is longer.
     void ShowText(const QString& text);
 
 private:
