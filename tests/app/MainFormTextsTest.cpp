@@ -284,8 +284,8 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     QCOMPARE(edit->text(), title);
     QCOMPARE(edit->cursorPosition(), 0);
 
-    // The whole text may be edited, but typing makes it no longer; in a
-    // short text the typing limit holds as ever.
+    // The whole text may be edited, but typing makes it no longer; emptied,
+    // the box takes typing up to the limit, as the box of a short text does.
     edit->setFocus();
     edit->end(false);
     TypeText(edit, QStringLiteral("x"));
@@ -293,6 +293,8 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     QTest::keyClick(edit, Qt::Key_Backspace);
     TypeText(edit, QStringLiteral("xy"));
     QCOMPARE(edit->text(), title.chopped(1) + QLatin1Char('x'));
+    window.Type("TitleEdit", QString(251, QLatin1Char('z')));
+    QCOMPARE(edit->text(), QString(250, QLatin1Char('z')));
     window.ClickFile("short.mp3");
     window.Type("TitleEdit", QString(251, QLatin1Char('z')));
     QCOMPARE(edit->text(), QString(250, QLatin1Char('z')));
