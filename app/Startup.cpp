@@ -14,8 +14,9 @@ int main(int argc, char* argv[])
     // Without a display Qt prints several lines about its platform plug-in
     // and aborts; the user is told what is missing instead.
     if (!HasDisplay()) {
-        std::fputs("ID3v2 Lumbrel needs a desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are not set).\n",
-                   stderr);
+        // Nothing more can be done if even this cannot be written.
+        (void)std::fputs(
+            "ID3v2 Lumbrel needs a desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are not set).\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
