@@ -1,5 +1,9 @@
-// The program started without a display says so in one line and ends,
-// instead of aborting with Qt's messages about its platform plug-in.
+// The program started without a display it can open says so in one line
+// and ends, instead of aborting with Qt's messages about its platform
+// plug-in.
+#include "app/Application.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -17,13 +21,16 @@ void StartupTest::withoutADisplayOneLineAndAnError_data()
     QTest::newRow("no display named") << QStringList();
     QTest::newRow("both empty") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="};
     QTest::newRow("Qt platform empty") << QStringList{"QT_QPA_PLATFORM="};
+    QTest::newRow("a display that is not there") << QStringList{"DISPLAY=:4097"};
 }
 
 void StartupTest::withoutADisplayOneLineAndAnError()
 {
     QFETCH(QStringList, set);
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X4097")))
+        QSKIP("this machine has a display :4097");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     for (const QString& setting : set)
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
@@ -35,8 +42,10 @@ void StartupTest::withoutADisplayOneLineAndAnError()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
-    QCOMPARE(program.readAllStandardError(),
-             QByteArray("ID3v2 Lumbrel needs a desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"));
+    const QByteArray said = program.readAllStandardError();
+    QCOMPARE(said, QByteArray(kNoDisplayLine));
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY(said.endsWith('\n'));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
