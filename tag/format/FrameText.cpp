@@ -1,12 +1,14 @@
 #include "tag/format/FrameText.h"
 
 #include "tag/format/TextDecoding.h"
+#include "tag/format/TextEncoding.h"
 
 namespace ID3v2 {
 
 namespace {
 
 constexpr std::size_t kLanguageSize = 3;
+constexpr std::string_view kWrittenLanguage = "eng";
 
 std::vector<std::string> Values(std::uint8_t encoding, std::string_view bytes, int version)
 {
@@ -59,8 +61,7 @@ std::optional<CommentParts> SplitComment(std::string_view data)
         parts.description = rest;
         return parts;
     }
-    const std::size_t terminator = parts.encoding == kUtf16 || parts.encoding == kUtf16BigEndian ? 2 : 1;
-    parts.description = rest.substr(0, end - terminator);
+    parts.description = rest.substr(0, end - TerminatorSize(parts.encoding));
     parts.text = rest.substr(end);
     return parts;
 }
@@ -78,6 +79,25 @@ std::vector<std::string> CommentValues(std::string_view data, int version)
     if (!parts)
         return {};
     return Values(parts->encoding, parts->text, version);
+}
+
+std::string TextFrameData(std::string_view text)
+{
+    const Encoding encoding = EncodingFor(text);
+    return static_cast<char>(encoding) + EncodeIn(encoding, text);
+}
+
+std::string CommentFrameData(std::string_view comment)
+{
+    const Encoding encoding = EncodingFor(comment);
+    std::string data(1, static_cast<char>(encoding));
+    data += kWrittenLanguage;
+    // The empty description with its terminator, which a UTF-16 text
+    // carries already.
+    data += EncodeIn(encoding, "");
+    if (encoding == kLatin1)
+        data += '\0';
+    return data + EncodeIn(encoding, comment);
 }
 
 std::string YearOfDate(const std::string& date)

@@ -1,5 +1,6 @@
-// The texts inside the data of text and comment frames, decoded to Latin-1.
-// The data is a frame's data as read: its encoding byte first.
+// The texts inside the data of text and comment frames: decoded to UTF-8
+// from a frame's data as read, and made into the data of a frame to be
+// written. The data is a frame's data: its encoding byte first.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,15 @@ bool IsPlainComment(std::string_view data);
 
 // The values of a comment frame's text, as TextValues takes them.
 std::vector<std::string> CommentValues(std::string_view data, int version);
+
+// The data of a text frame as the program writes it: the encoding byte of
+// EncodingFor, then the text as EncodeIn makes it.
+std::string TextFrameData(std::string_view text);
+
+// The data of a comment frame as the program writes it: the encoding byte,
+// the language "eng", an empty description (00, or in UTF-16 FF FE 00 00),
+// then the comment as EncodeIn makes it; the comment decides the encoding.
+std::string CommentFrameData(std::string_view comment);
 
 // A date such as "2004-05-06" as its year: its first four characters when
 // they are digits, otherwise the text as it stands.
