@@ -2,6 +2,7 @@
 
 #include "tag/ID3v2.h"
 #include "tag/ReplaceTag.h"
+#include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
 #include <cstring>

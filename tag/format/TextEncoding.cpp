@@ -45,7 +45,7 @@ std::string EncodeIn(Encoding encoding, std::string_view text)
             bytes += static_cast<char>(c);
         return bytes;
     }
-    bytes.append(kLittleEndianMark, kUtf16UnitSize);
+    bytes.append(kLittleEndianMark, kByteOrderMarkSize);
     for (const char32_t c : Characters(text)) {
         if (c < 0x10000) {
             AppendUnit(bytes, c);
@@ -54,7 +54,7 @@ std::string EncodeIn(Encoding encoding, std::string_view text)
             AppendUnit(bytes, 0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
-    bytes.append(kUtf16UnitSize, '\0');
+    bytes.append(TerminatorSize(kUtf16), '\0');
     return bytes;
 }
 
