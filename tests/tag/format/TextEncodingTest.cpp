@@ -40,6 +40,7 @@ TEST(TextFrameData, WritesLatin1WhereItFitsAndUtf16Otherwise)
          "\x01\xFF\xFE\xE9\x00\x16\x04\0\0"s},
         {"an encoded surrogate is three Latin-1 bytes", "\xED\xA0\x80"s, "\0\xED\xA0\x80"s},
         {"an overlong form is two Latin-1 bytes", "\xC0\xAF"s, "\0\xC0\xAF"s},
+        {"a sequence cut short is each of its bytes", "\xE2\x82x\xF0\x9F\x8E"s, "\0\xE2\x82x\xF0\x9F\x8E"s},
     };
     for (const EncodeCase& c : cases)
         EXPECT_EQ(TextFrameData(c.text), c.data) << c.name;
