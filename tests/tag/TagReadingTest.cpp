@@ -482,6 +482,32 @@ TEST(WalkFrames, StoresNoFrameThatTheFileCutsShort)
     }
 }
 
+// A frame known by its id goes to its field's slot, or to the stand-in
+// text of its rank; the ids are those of the record's version.
+TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
+{
+    ID3v2::TagInfo info;
+    info.Version = 4;
+    ID3v2::StoreFrame("TIT2", "\0Title"s, info);
+    ID3v2::StoreFrame("TDRL", "\0" "2001"s, info);
+    ID3v2::StoreFrame("TDRC", "\0" "2004"s, info);
+    ID3v2::StoreFrame("COMM", "\0engD\0described"s, info);  // a description: no comment
+    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
+    ID3v2::StoreFrame("TXXX", "\0other"s, info);
+    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0Title"s);
+    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    EXPECT_EQ(info.StandInText[ID3v2::kYear][1], "\0" "2001"s);
+    EXPECT_EQ(info.FrameText[ID3v2::kComment], "");
+    for (const ID3v2::Slot slot : {ID3v2::kArtist, ID3v2::kAlbum, ID3v2::kTrack, ID3v2::kYear, ID3v2::kGenre})
+        EXPECT_EQ(info.FrameText[slot], "") << slot;
+
+    info.Version = 2;
+    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
+    ID3v2::StoreFrame("COM", "\0eng\0plain"s, info);
+    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0version 2"s);
+    EXPECT_EQ(info.FrameText[ID3v2::kComment], "\0eng\0plain"s);
+}
+
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)
 {
     TempFolder folder;
