@@ -3,6 +3,7 @@
 #include "tag/ID3v2.h"
 #include "tag/ReplaceTag.h"
 #include "tag/format/Coding.h"
+#include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
 namespace ID3v2 {

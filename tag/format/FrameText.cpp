@@ -5,12 +5,7 @@
 
 namespace ID3v2 {
 
-namespace {
-
-constexpr std::size_t kLanguageSize = 3;
-constexpr std::string_view kWrittenLanguage = "eng";
-
-std::vector<std::string> Values(std::uint8_t encoding, std::string_view bytes, int version)
+std::vector<std::string> ValuesIn(std::uint8_t encoding, std::string_view bytes, int version)
 {
     if (!IsKnownEncoding(encoding))
         return {};
@@ -30,13 +25,11 @@ std::vector<std::string> Values(std::uint8_t encoding, std::string_view bytes, i
     }
 }
 
-}  // namespace
-
 std::vector<std::string> TextValues(std::string_view data, int version)
 {
     if (data.empty())
         return {};
-    return Values(static_cast<std::uint8_t>(data[0]), data.substr(1), version);
+    return ValuesIn(static_cast<std::uint8_t>(data[0]), data.substr(1), version);
 }
 
 std::string JoinValues(const std::vector<std::string>& values)
@@ -47,57 +40,10 @@ std::string JoinValues(const std::vector<std::string>& values)
     return joined;
 }
 
-std::optional<CommentParts> SplitComment(std::string_view data)
-{
-    if (data.size() < 1 + kLanguageSize)
-        return std::nullopt;
-    CommentParts parts;
-    parts.encoding = static_cast<std::uint8_t>(data[0]);
-    if (!IsKnownEncoding(parts.encoding))
-        return std::nullopt;
-    const std::string_view rest = data.substr(1 + kLanguageSize);
-    const std::size_t end = TerminatorEnd(parts.encoding, rest);
-    if (end == std::string_view::npos) {
-        parts.description = rest;
-        return parts;
-    }
-    parts.description = rest.substr(0, end - TerminatorSize(parts.encoding));
-    parts.text = rest.substr(end);
-    return parts;
-}
-
-bool IsPlainComment(std::string_view data)
-{
-    const std::optional<CommentParts> parts = SplitComment(data);
-    // A description of a byte-order mark alone is empty.
-    return parts && DecodeText(parts->encoding, parts->description).empty();
-}
-
-std::vector<std::string> CommentValues(std::string_view data, int version)
-{
-    const std::optional<CommentParts> parts = SplitComment(data);
-    if (!parts)
-        return {};
-    return Values(parts->encoding, parts->text, version);
-}
-
 std::string TextFrameData(std::string_view text)
 {
     const Encoding encoding = EncodingFor(text);
     return static_cast<char>(encoding) + EncodeIn(encoding, text);
-}
-
-std::string CommentFrameData(std::string_view comment)
-{
-    const Encoding encoding = EncodingFor(comment);
-    std::string data(1, static_cast<char>(encoding));
-    data += kWrittenLanguage;
-    // The empty description with its terminator, which a UTF-16 text
-    // carries already.
-    data += EncodeIn(encoding, "");
-    if (encoding == kLatin1)
-        data += '\0';
-    return data + EncodeIn(encoding, comment);
 }
 
 std::string YearOfDate(const std::string& date)

@@ -52,9 +52,9 @@ constexpr std::array<std::string_view, kSlotCount> FrameIds = {
 // file, a text holds the data of the field's frame, encoding byte first, with
 // the frame's own additions (group byte, data length, unsynchronisation)
 // undone and no more of it than the field can use; a field whose frame is
-// missing keeps the data of its stand-in frame in StandInText. Built for
-// writing, a text holds the data of the frame to be written, encoding byte
-// first, or nothing for no frame.
+// missing keeps the data of its stand-in frames in StandInText, in the
+// order of the field's standIns. Built for writing, a text holds the data
+// of the frame to be written, encoding byte first, or nothing for no frame.
 struct TagInfo {
     std::array<char, 3> Id{};
     std::uint8_t Version = 0;
@@ -63,7 +63,7 @@ struct TagInfo {
     std::array<std::uint8_t, 4> SizeBytes{};
     std::int64_t FileSize = 0;
     std::array<std::string, kSlotCount> FrameText;
-    std::array<std::string, kSlotCount> StandInText;
+    std::array<std::array<std::string, kStandIns>, kSlotCount> StandInText;
 };
 
 bool HasMarker(const TagInfo& info);

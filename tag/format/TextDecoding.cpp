@@ -88,7 +88,7 @@ std::size_t MaxTextBytes(std::uint8_t encoding)
     case kLatin1:
         return kMaxTextLength;
     case kUtf16:
-        return 2 + 4 * kMaxTextLength;
+        return kByteOrderMarkSize + 4 * kMaxTextLength;
     default:
         return 4 * kMaxTextLength;
     }
@@ -108,11 +108,6 @@ std::string DecodeText(std::uint8_t encoding, std::string_view bytes, std::size_
     default:
         return {};
     }
-}
-
-std::size_t TerminatorSize(std::uint8_t encoding)
-{
-    return encoding == kUtf16 || encoding == kUtf16BigEndian ? kUtf16UnitSize : 1;
 }
 
 std::size_t TerminatorEnd(std::uint8_t encoding, std::string_view bytes)

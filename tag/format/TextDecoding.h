@@ -21,6 +21,8 @@ enum Encoding : std::uint8_t {
 constexpr std::size_t kMaxTextLength = 1000;
 
 constexpr std::size_t kUtf16UnitSize = 2;
+// FF FE little-endian, FE FF big-endian: one UTF-16 unit.
+constexpr std::size_t kByteOrderMarkSize = kUtf16UnitSize;
 
 bool IsKnownEncoding(std::uint8_t encoding);
 
@@ -44,7 +46,10 @@ std::string DecodeText(std::uint8_t encoding, std::string_view bytes, std::size_
 
 // The width of a zero character in the encoding: two bytes in UTF-16, one
 // in the others.
-std::size_t TerminatorSize(std::uint8_t encoding);
+constexpr std::size_t TerminatorSize(std::uint8_t encoding)
+{
+    return encoding == kUtf16 || encoding == kUtf16BigEndian ? kUtf16UnitSize : 1;
+}
 
 // Where the first zero character of the bytes ends (a zero byte, or in
 // UTF-16 two at an even offset): the offset just behind it, or npos.
