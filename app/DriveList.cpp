@@ -3,6 +3,8 @@
 #include "app/Paths.h"
 #include "app/Volumes.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -17,6 +19,18 @@ TDriveList::TDriveList(std::vector<std::string> volumes, QWidget* parent)
         if (index >= 0 && static_cast<std::size_t>(index) < volumes_.size())
             emit DriveChosen(volumes_[static_cast<std::size_t>(index)]);
     });
+    view()->installEventFilter(this);
+}
+
+bool TDriveList::eventFilter(QObject* watched, QEvent* event)
+{
+    // A shortcut override taken by the drop-down makes the key its own.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TDriveList::ShowFolder(const std::string& folder)

@@ -20,6 +20,11 @@ signals:
     // The user has chosen a volume: its folder, for the folder list to open.
     void DriveChosen(const std::string& folder);
 
+protected:
+    // Escape while the drop-down is open closes the drop-down, before the
+    // window's own Escape can close the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::vector<std::string> volumes_;
 };

@@ -1,24 +1,22 @@
-// The edit box of one field: it takes what TLatin1Validator lets through
-// when typed, and text pasted or dropped from elsewhere as PastableText
-// makes it, so that a text with a few characters beyond one byte still
-// comes in.
+// The edit box of one field. The user may type or paste any character, up
+// to the box's limit of typed characters; a text that the program shows in
+// it is shown whole, however long, and from its start.
 #pragma once
 
-#include <QClipboard>
 #include <QLineEdit>
 
 class TFieldEdit : public QLineEdit {
     Q_OBJECT
 public:
-    TFieldEdit(int maxLength, QWidget* parent);
+    TFieldEdit(int maxTypedLength, QWidget* parent);
 
-    // Inserts the clipboard's text, made pastable, at the cursor in place of
-    // the selection.
-    void PasteFrom(QClipboard::Mode mode);
+    // Shows the text whole, with the cursor at its start. The user may then
+    // edit it, but typing makes it no longer than the typed limit or the
+    // text as shown, whichever is longer.
+    void ShowText(const QString& text);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+private:
+    void FollowLength();
+
+    int maxTypedLength_;
 };

@@ -2,6 +2,9 @@
 
 #include "app/Paths.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,18 +42,17 @@ EntryKind KindOf(int folder, const dirent& entry)
     return S_ISREG(status.st_mode) ? EntryKind::kFile : EntryKind::kOther;
 }
 
-// A name as the user reads it, with letter case folded away. Most names are
-// plain ASCII, folded here byte by byte; Qt's full folding serves the rest.
-QString SortKey(const std::string& name)
+// Names compare as the user's language sorts them ("É" beside "E", not
+// after "z"), letter case aside.
+QCollator NameCollator()
 {
-    QString key(static_cast<qsizetype>(name.size()), Qt::Uninitialized);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte >= 0x80)
-            return PathForDisplay(name).toCaseFolded();
-        key[static_cast<qsizetype>(i)] = QChar(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-    }
-    return key;
+    // Without a language (the C locale) Qt's collator compares code points,
+    // letter case and all; Unicode's default order, which is English's,
+    // serves such a user instead.
+    const QLocale language;
+    QCollator collator(language.language() == QLocale::C ? QLocale(QLocale::English) : language);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ std::optional<FolderContents> ReadFolder(const std::string& folder, int& error)
 
 bool NameLess(const std::string& a, const std::string& b)
 {
-    const int order = QString::compare(SortKey(a), SortKey(b));
+    const int order = NameCollator().compare(PathForDisplay(a), PathForDisplay(b));
     if (order != 0)
         return order < 0;
     return a < b;
@@ -122,15 +124,16 @@ bool NameLess(const std::string& a, const std::string& b)
 
 void SortNames(std::vector<std::string>& names)
 {
-    std::vector<QString> keys;
+    const QCollator collator = NameCollator();
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
     for (const std::string& name : names)
-        keys.push_back(SortKey(name));
+        keys.push_back(collator.sortKey(PathForDisplay(name)));
     std::vector<std::size_t> order(names.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int byKey = QString::compare(keys[a], keys[b]);
+        const int byKey = keys[a].compare(keys[b]);
         return byKey != 0 ? byKey < 0 : names[a] < names[b];
     });
     std::vector<std::string> sorted;

@@ -26,7 +26,8 @@ struct FolderContents {
 // nullopt when the folder cannot be opened; error then holds the errno.
 std::optional<FolderContents> ReadFolder(const std::string& folder, int& error);
 
-// Orders names case-insensitively as displayed, ties broken by their bytes.
+// Orders names as displayed, as the user's language sorts them with letter
+// case aside, ties broken by their bytes.
 bool NameLess(const std::string& a, const std::string& b);
 
 // Sorts names in NameLess order, working out each name's displayed form

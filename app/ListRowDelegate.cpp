@@ -1,7 +1,10 @@
 #include "app/ListRowDelegate.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 
 TListRowDelegate::TListRowDelegate(int rowHeight, int indent, QObject* parent)
     : QStyledItemDelegate(parent), rowHeight_(rowHeight), indent_(indent)
@@ -28,4 +31,17 @@ QSize TListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 {
     const QSize natural = QStyledItemDelegate::sizeHint(option, index);
     return QSize(natural.width() + index.data(kLevelRole).toInt() * indent_, rowHeight_);
+}
+
+bool TListRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // The row as drawn, its picture, margins and indentation included.
+    if (sizeHint(option, index).width() > view->viewport()->width())
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+    else
+        QToolTip::hideText();
+    return true;
 }

@@ -1,7 +1,8 @@
 // Draws the rows of the browsing lists at one fixed height, each row moved
 // to the right by its level (the folder list's tree-like indentation), and
 // a line around the row that has the keyboard focus while the list has it,
-// whatever the style draws (some draw nothing over a selected row).
+// whatever the style draws (some draw nothing over a selected row). A row
+// cut by the list's width shows whole as a tool tip.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -16,6 +17,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
     int rowHeight_;

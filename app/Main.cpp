@@ -204,7 +204,7 @@ void TMainForm::FileListChange()
     SizeValue->setText(QString::number(TagObject->Size()) + QStringLiteral(" bytes"));
     // The track shows in decimal, and not at all when there is none.
     for (const ID3v2::Field& field : ID3v2::kFields)
-        FieldEdit(field.slot)->setText(BoxText(TagObject->Text(field.slot)));
+        FieldEdit(field.slot)->ShowText(BoxText(TagObject->Text(field.slot)));
 }
 
 void TMainForm::FormClose()

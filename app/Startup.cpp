@@ -1,14 +1,17 @@
 // The program's start-up: the application, its name and icon, the main
 // window, and the event loop until that window closes.
+#include "app/Application.h"
 #include "app/Logo.h"
 #include "app/Main.h"
 #include "app/MessageBoxes.h"
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = MakeApplication(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(LogoIcon());

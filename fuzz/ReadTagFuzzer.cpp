@@ -1,7 +1,8 @@
 // Arbitrary bytes as the start of a file, read with ReadTag: whatever they
-// are, the object comes out whole. No text ends (or, but for the genre,
-// begins) in a byte 0 to 32, none is longer than 1,000 characters (with the
-// " / " between the values of a version-4 frame), Size is 0 or a size within
+// are, the object comes out whole. Every text is well-formed UTF-8, none
+// ends (or, but for the genre, begins) in a byte 0 to 32, none is longer
+// than 1,000 characters (with the " / " between the values of a version-4
+// frame), Size is 0 or a size within
 // the file, fields of a tag that is not read are empty, and the file is not
 // changed. Every field is also what the plain reference reader finds in the
 // same bytes.
@@ -24,15 +25,28 @@ bool IsBlank(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
+// The characters of a UTF-8 text: its bytes but the continuation bytes.
+std::size_t Characters(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
 void CheckText(const std::string& text, const char* field, bool trimmedInFront, std::size_t longest)
 {
     const char* broken = nullptr;
-    if (!text.empty() && IsBlank(text.back()))
+    // Written out, a text changes exactly where it is not UTF-8: each such
+    // byte becomes a character of two bytes.
+    if (reference::AsWritten(text) != text)
+        broken = "every text read is well-formed UTF-8";
+    else if (!text.empty() && IsBlank(text.back()))
         broken = "no text ends in a byte 0 to 32";
     else if (trimmedInFront && !text.empty() && IsBlank(text.front()))
         broken = "texts read are trimmed in front";
-    else if (text.size() > longest)
-        broken = "no text is longer than its part of the frame buffer";
+    else if (Characters(text) > longest)
+        broken = "no text is longer than 1,000 characters of each frame";
     if (broken != nullptr)
         fuzz::Fail(broken, std::string(field) + " " + fuzz::Printable(text));
 }

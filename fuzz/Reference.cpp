@@ -209,50 +209,83 @@ std::string Resynchronised(const std::string& bytes)
     return out;
 }
 
-// The characters of UTF-8 bytes; -1 for each byte that begins no well-formed
-// sequence (the ranges of the Unicode standard's table of well-formed UTF-8).
+// The well-formed UTF-8 sequence at bytes[i]: its length, or 0 with in
+// bad the length of the longest start of one there (at least 1), which is
+// one broken unit as Unicode's recommended practice counts them (the ranges
+// of the Unicode standard's table of well-formed UTF-8).
+std::size_t Utf8Sequence(const std::string& bytes, std::size_t i, long& c, std::size_t& bad)
+{
+    const std::uint32_t b0 = At(bytes, i);
+    bad = 1;
+    if (b0 <= 0x7F) {
+        c = static_cast<long>(b0);
+        return 1;
+    }
+    std::size_t length = 0;
+    std::uint32_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0)
+            low = 0xA0;
+        if (b0 == 0xED)
+            high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0)
+            low = 0x90;
+        if (b0 == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    std::size_t k = 1;
+    while (k < length && i + k < bytes.size()) {
+        const std::uint32_t b = At(bytes, i + k);
+        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+            break;
+        k++;
+    }
+    if (k < length) {
+        bad = k;
+        return 0;
+    }
+    c = static_cast<long>(b0 & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07));
+    for (k = 1; k < length; k++)
+        c = c * 64 + static_cast<long>(At(bytes, i + k) & 0x3F);
+    return length;
+}
+
+// The characters of UTF-8 bytes; -1 for each broken unit.
 void Utf8Characters(const std::string& bytes, std::vector<long>& out)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint32_t b0 = At(bytes, i);
-        std::size_t length = 0;
-        std::uint32_t low = 0x80, high = 0xBF;  // the range of the second byte
-        if (b0 <= 0x7F) {
-            out.push_back(static_cast<long>(b0));
-            i++;
-            continue;
-        }
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            if (b0 == 0xE0)
-                low = 0xA0;
-            if (b0 == 0xED)
-                high = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            if (b0 == 0xF0)
-                low = 0x90;
-            if (b0 == 0xF4)
-                high = 0x8F;
-        }
-        bool good = length > 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; good && k < length; k++) {
-            const std::uint32_t b = At(bytes, i + k);
-            good = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (!good) {
-            out.push_back(-1);
-            i++;
-            continue;
-        }
-        long c = static_cast<long>(b0 & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07));
-        for (std::size_t k = 1; k < length; k++)
-            c = c * 64 + static_cast<long>(At(bytes, i + k) & 0x3F);
-        out.push_back(c);
-        i += length;
+    for (std::size_t i = 0; i < bytes.size();) {
+        long c = 0;
+        std::size_t bad = 0;
+        const std::size_t length = Utf8Sequence(bytes, i, c, bad);
+        out.push_back(length ? c : -1);
+        i += length ? length : bad;
+    }
+}
+
+void PutUtf8(long c, std::string& out)
+{
+    const auto put = [&](long value) { out += static_cast<char>(value); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 + c / 64);
+        put(0x80 + c % 64);
+    } else if (c < 0x10000) {
+        put(0xE0 + c / 4096);
+        put(0x80 + c / 64 % 64);
+        put(0x80 + c % 64);
+    } else {
+        put(0xF0 + c / 262144);
+        put(0x80 + c / 4096 % 64);
+        put(0x80 + c / 64 % 64);
+        put(0x80 + c % 64);
     }
 }
 
@@ -278,7 +311,7 @@ void Utf16Characters(const std::string& bytes, bool bigEndian, bool marks, std::
         const bool high = u >= 0xD800 && u <= 0xDBFF;
         const bool low = u >= 0xDC00 && u <= 0xDFFF;
         if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            out.push_back(0x10000);  // any character beyond U+FFFF
+            out.push_back(static_cast<long>(0x10000 + (u - 0xD800) * 1024 + (units[i + 1] - 0xDC00)));
             i++;
         } else if (high || low) {
             out.push_back(-1);
@@ -288,8 +321,9 @@ void Utf16Characters(const std::string& bytes, bool bigEndian, bool marks, std::
     }
 }
 
-// The bytes in the encoding as Latin-1, the first 1,000 characters.
-std::string Latin1(int encoding, const std::string& bytes)
+// The bytes in the encoding as UTF-8, the first 1,000 characters, U+FFFD
+// for each broken unit.
+std::string Decoded(int encoding, const std::string& bytes)
 {
     std::vector<long> characters;
     if (encoding == 0)
@@ -301,13 +335,13 @@ std::string Latin1(int encoding, const std::string& bytes)
         Utf16Characters(bytes, encoding == 2, encoding == 1, characters);
     std::string out;
     for (std::size_t i = 0; i < characters.size() && i < kMostCharacters; i++)
-        out += characters[i] >= 0 && characters[i] <= 255 ? static_cast<char>(characters[i]) : '?';
+        PutUtf8(characters[i] >= 0 ? characters[i] : 0xFFFD, out);
     return out;
 }
 
 std::vector<std::string> Values(int encoding, const std::string& bytes, int version)
 {
-    std::string text = Latin1(encoding, bytes);
+    std::string text = Decoded(encoding, bytes);
     std::size_t keep = text.size();
     while (keep > 0 && text[keep - 1] == '\0')
         keep--;
@@ -412,6 +446,30 @@ std::int32_t TagSize(const std::string& file)
     return total > file.size() ? 0 : static_cast<std::int32_t>(total);
 }
 
+std::string AsWritten(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        long c = 0;
+        std::size_t bad = 0;
+        const std::size_t length = Utf8Sequence(text, i, c, bad);
+        PutUtf8(length ? c : static_cast<long>(At(text, i)), out);
+        i += length ? length : 1;
+    }
+    return out;
+}
+
+std::string FirstCharacters(const std::string& utf8, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < utf8.size() && n < count; n++) {
+        end++;
+        while (end < utf8.size() && (At(utf8, end) & 0xC0) == 0x80)
+            end++;
+    }
+    return utf8.substr(0, end);
+}
+
 std::optional<Fields> ReadTag(const std::string& file)
 {
     if (file.size() < 10)
@@ -449,6 +507,7 @@ std::optional<Fields> ReadTag(const std::string& file)
     }};
     std::array<std::string, 7> texts;
     std::string recordingTime;  // TDRC, versions 3 and 4
+    std::string releaseTime;    // TDRL, the same
     const std::size_t headerSize = version == 2 ? 6 : 10;
     const std::size_t idSize = version == 2 ? 3 : 4;
     while (position < body.size() && body.size() - position >= headerSize) {
@@ -474,7 +533,8 @@ std::optional<Fields> ReadTag(const std::string& file)
             if (id == ids[static_cast<std::size_t>(version - 2)][static_cast<std::size_t>(k)])
                 slot = k;
         const bool isRecordingTime = version >= 3 && id == "TDRC";
-        if (slot < 0 && !isRecordingTime)
+        const bool isReleaseTime = version >= 3 && id == "TDRL";
+        if (slot < 0 && !isRecordingTime && !isReleaseTime)
             continue;
 
         const std::uint64_t available = body.size() - start;
@@ -502,9 +562,11 @@ std::optional<Fields> ReadTag(const std::string& file)
         data = data.substr(0, 1 + (slot == 6 ? 7 : 0) + CharacterBytes(static_cast<int>(At(data, 0))));
         if (isRecordingTime) {
             recordingTime = data;
+        } else if (isReleaseTime) {
+            releaseTime = data;
         } else if (slot == 6) {
             const auto comment = SplitComment(data);
-            if (comment && Latin1(comment->encoding, comment->description).empty())
+            if (comment && Decoded(comment->encoding, comment->description).empty())
                 texts[6] = data;
         } else {
             texts[static_cast<std::size_t>(slot)] = data;
@@ -522,7 +584,7 @@ std::optional<Fields> ReadTag(const std::string& file)
     if (!texts[4].empty()) {
         fields.year = Trim(text(texts[4]));
     } else {
-        fields.year = Trim(text(recordingTime));
+        fields.year = Trim(text(recordingTime.empty() ? releaseTime : recordingTime));
         if (fields.year.size() >= 4 && AllDigits(fields.year.substr(0, 4)))
             fields.year.resize(4);
     }

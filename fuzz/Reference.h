@@ -38,6 +38,13 @@ std::int32_t ParseTrack(const std::string& text);
 //     0 to 191; a number outside it keeps the text.
 std::string ParseGenre(const std::string& text, bool numberIsReference = false);
 
+// A text as it is written: each well-formed UTF-8 sequence its character,
+// each other byte the Latin-1 character of that byte; given as UTF-8.
+std::string AsWritten(const std::string& text);
+
+// The first count characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& utf8, std::size_t count);
+
 // What reading a tag finds in a file.
 struct Fields {
     bool exists = false;
@@ -78,11 +85,12 @@ std::int32_t TagSize(const std::string& file);
 //     1 (+7 for the comment) + the bytes 1,000 characters can take (1 in
 //     Latin-1, 4 otherwise, plus 2 in UTF-16 with a mark); the last one of
 //     each field is kept, the comment only with an empty description;
-//   - texts decoded to Latin-1 ('?' for what does not fit or is broken), cut
-//     to 1,000 characters, trailing zero characters gone, version-4 values
-//     joined by " / "; then trimmed, the track parsed (0 outside 1 to 255),
-//     the year from "TYER" or else the year of "TDRC", each genre value
-//     parsed.
+//   - texts decoded to UTF-8, one U+FFFD for each broken unit (each longest
+//     start of a well-formed UTF-8 sequence that is not one, each unpaired
+//     surrogate), cut to 1,000 characters, trailing zero characters gone,
+//     version-4 values joined by " / "; then trimmed, the track parsed (0
+//     outside 1 to 255), the year from "TYER" or else the year of "TDRC", or
+//     else of "TDRL", each genre value parsed.
 std::optional<Fields> ReadTag(const std::string& file);
 
 }  // namespace reference

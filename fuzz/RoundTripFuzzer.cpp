@@ -29,11 +29,16 @@ std::string BehindTheTag(const std::string& file)
     return file.substr(static_cast<std::size_t>(reference::TagSize(file)));
 }
 
-// A text is written in Latin-1 and read back up to 1,000 characters, and
-// trimmed.
+// A text is written as its characters and read back as UTF-8, up to 1,000
+// characters, and trimmed.
+std::string ReadBack(const std::string& stored)
+{
+    return reference::FirstCharacters(reference::AsWritten(stored), 1000);
+}
+
 std::string Kept(const std::string& stored)
 {
-    return reference::Trim(stored.substr(0, 1000));
+    return reference::Trim(ReadBack(stored));
 }
 
 void CheckField(const std::string& got, const std::string& expected, const char* field)
@@ -82,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckField(back.Artist(), Kept(tag.Artist()), "artist");
     CheckField(back.Album(), Kept(tag.Album()), "album");
     CheckField(back.Year(), Kept(tag.Year()), "year");
-    CheckField(back.Genre(), reference::TrimRight(reference::ParseGenre(tag.Genre().substr(0, 1000))), "genre");
+    CheckField(back.Genre(), reference::TrimRight(reference::ParseGenre(ReadBack(tag.Genre()))), "genre");
     CheckField(back.Comment(), Kept(tag.Comment()), "comment");
     if (back.Track() != tag.Track())
         fuzz::Fail("the track number reads back", std::to_string(back.Track()) + " for " + std::to_string(tag.Track()));

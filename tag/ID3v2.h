@@ -1,9 +1,11 @@
 // The tag object: the one interface between the ID3v2 tag at the start of an
 // MP3 file and the rest of the program.
 //
-// Texts are byte strings, one byte a character (Latin-1), and may hold zero
-// bytes; reading turns the other text encodings of a tag into Latin-1 and
-// writing writes Latin-1. File names are the path's bytes as the
+// Texts are UTF-8 byte strings and may hold zero bytes; reading decodes
+// every text encoding of a tag into UTF-8, and writing writes each frame in
+// Latin-1 where its characters allow and in UTF-16 otherwise (a byte that
+// is no part of a well-formed UTF-8 sequence is written as the Latin-1
+// character of that byte). File names are the path's bytes as the
 // operating system takes them. The object remembers no file name: every file
 // operation opens and closes the file within the call, and reports failure
 // as a false result, never as an exception.

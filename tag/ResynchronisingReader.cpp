@@ -22,8 +22,10 @@ std::optional<std::size_t> ResynchronisingReader::Read(std::int64_t offset, char
         const auto got = raw_.Read(rawPosition_, chunk.data(), length);
         if (!got)
             return std::nullopt;
-        if (*got == 0)
+        if (*got == 0) {
+            fileEnded_ = true;
             break;
+        }
         std::size_t used = 0;
         while (used < *got && position_ < wantedEnd) {
             const char c = chunk[used++];

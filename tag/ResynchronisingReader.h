@@ -22,12 +22,16 @@ public:
     // behind one already passed, or a failed read.
     std::optional<std::size_t> Read(std::int64_t offset, char* out, std::size_t size);
 
+    // Whether a read met the end of the file before the end of the stretch.
+    bool FileEnded() const { return fileEnded_; }
+
 private:
     TagRegionReader raw_;
     std::int64_t end_;
     std::int64_t rawPosition_;
     std::int64_t position_;
     Resynchroniser rule_;
+    bool fileEnded_ = false;
 };
 
 }  // namespace ID3v2

@@ -5,6 +5,7 @@
 #include "tag/TagRegionReader.h"
 #include "tag/file/FileHandle.h"
 #include "tag/format/Coding.h"
+#include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
 #include "tag/format/Text.h"
@@ -19,10 +20,6 @@
 namespace ID3v2 {
 
 namespace {
-
-// A comment's language code, the byte-order mark of its empty description
-// and that description's two-byte terminator.
-constexpr std::size_t kCommentPrefix = 3 + 2 + 2;
 
 // The second byte of the frame flags.
 constexpr std::uint8_t kCompressedV23 = 0x80;
@@ -72,22 +69,18 @@ public:
         return got.value_or(0);
     }
 
+    // Whether the file ended before the tag did: it is shorter than when it
+    // was measured. Resynchronised, the bytes may also end with the tag.
+    bool FileEnded(std::size_t got, std::size_t wanted) const
+    {
+        return resynchronise_ ? resynchronising_.FileEnded() : got < wanted;
+    }
+
 private:
     TagRegionReader plain_;
     ResynchronisingReader resynchronising_;
     bool resynchronise_;
 };
-
-// The field whose frame, or stand-in frame, has the id in the version; none
-// for a frame the program does not show.
-const Field* FieldOfFrame(std::string_view id, int version)
-{
-    const auto found = std::find_if(kFields.begin(), kFields.end(), [&](const Field& field) {
-        const VersionIds& ids = IdsIn(field, version);
-        return id == ids.id || (!ids.standIn.empty() && id == ids.standIn);
-    });
-    return found == kFields.end() ? nullptr : &*found;
-}
 
 // Whether a frame that ends at the position is followed by what may follow a
 // frame: the end of the frames, padding, or the header of another frame.
@@ -124,29 +117,36 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 }
 
 // The part of a frame's data that its field can use, with the frame's own
-// additions undone; none for a frame that cannot be read (compressed,
-// encrypted, an unknown encoding, no data).
-std::optional<std::string> ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised,
-                                         Slot slot, std::int64_t start, std::int64_t end)
+// additions undone; no data for a frame that cannot be read (compressed,
+// encrypted, an unknown encoding, no data) or that the file cuts short.
+struct FrameData {
+    std::optional<std::string> data;
+    bool cutByFile = false;
+};
+
+FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised, Slot slot,
+                        std::int64_t start, std::int64_t end)
 {
     std::int64_t payload = start;
     if (version == 3) {
         if (flags & (kCompressedV23 | kEncryptedV23))
-            return std::nullopt;
+            return {};
         payload += (flags & kGroupedV23) ? 1 : 0;
     } else if (version == 4) {
         if (flags & (kCompressedV24 | kEncryptedV24))
-            return std::nullopt;
+            return {};
         payload += (flags & kGroupedV24) ? 1 : 0;
         payload += (flags & kDataLengthV24) ? static_cast<std::int64_t>(kDataLengthSize) : 0;
     }
     if (payload >= end)
-        return std::nullopt;
+        return {};
     // Unsynchronisation never touches the first byte: an encoding byte is
     // never FF.
     char encoding = 0;
-    if (source.Read(payload, &encoding, 1) < 1 || !IsKnownEncoding(static_cast<std::uint8_t>(encoding)))
-        return std::nullopt;
+    if (source.Read(payload, &encoding, 1) < 1)
+        return {std::nullopt, source.FileEnded(0, 1)};
+    if (!IsKnownEncoding(static_cast<std::uint8_t>(encoding)))
+        return {};
     const std::size_t limit = MaxFrameData(static_cast<std::uint8_t>(encoding), slot);
     // Resynchronising takes out at most every second byte.
     const std::size_t stored = unsynchronised ? 2 * limit : limit;
@@ -154,12 +154,16 @@ std::optional<std::string> ReadFrameData(FrameSource& source, int version, std::
     std::string data(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(stored), end - payload)),
                      '\0');
     data[0] = encoding;
-    data.resize(1 + source.Read(payload + 1, data.data() + 1, data.size() - 1));
+    const std::size_t wanted = data.size() - 1;
+    const std::size_t got = source.Read(payload + 1, data.data() + 1, wanted);
+    if (got < wanted && source.FileEnded(got, wanted))
+        return {std::nullopt, true};
+    data.resize(1 + got);
     if (unsynchronised) {
         data = Resynchronise(data);
         data.resize(std::min(data.size(), limit));
     }
-    return data;
+    return {data};
 }
 
 // The number of a genre reference: "RX", "CR" or decimal digits.
@@ -214,7 +218,10 @@ std::string CleanText(const Field& field, const TagInfo& info)
     case Cleaning::Year:
         if (!data.empty())
             return Trim(Joined(data, version));
-        return YearOfDate(Trim(Joined(info.StandInText[field.slot], version)));
+        for (const std::string& standIn : info.StandInText[field.slot])
+            if (!standIn.empty())
+                return YearOfDate(Trim(Joined(standIn, version)));
+        return {};
     case Cleaning::Genre: {
         std::vector<std::string> values = TextValues(data, version);
         for (std::string& value : values)
@@ -249,7 +256,7 @@ bool LoadHeader(const std::string& fileName, TagInfo& info)
 
 std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
 {
-    return 1 + (slot == kComment ? kCommentPrefix : 0) + MaxTextBytes(encoding);
+    return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
 }
 
 void WalkFrames(int fd, TagInfo& info)
@@ -289,13 +296,15 @@ void WalkFrames(int fd, TagInfo& info)
                                    : version == 3 ? DecodeBigEndian(header + 4, 4)
                                                   : FrameSizeV24(source, header + 4, dataStart, end);
         const std::int64_t dataEnd = dataStart + std::int64_t{size};
-        if (const Field* field = FieldOfFrame(id, version)) {
+        if (const std::optional<FrameRole> role = RoleOfFrame(id, version)) {
             const auto flags = version == 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(header[9]);
             const bool unsynchronised = version == 4 && (tagUnsynchronised || (flags & kUnsynchronisedV24));
-            const auto data = ReadFrameData(source, version, flags, unsynchronised, field->slot, dataStart,
-                                            std::min(dataEnd, end));
-            if (data)
-                StoreFrame(id, *data, info);
+            const FrameData read = ReadFrameData(source, version, flags, unsynchronised, role->field->slot,
+                                                 dataStart, std::min(dataEnd, end));
+            if (read.cutByFile)
+                return;
+            if (read.data)
+                StoreFrame(*role, *read.data, info);
         }
         position = dataEnd;
     }
@@ -309,17 +318,32 @@ void LoadFrames(const std::string& fileName, TagInfo& info)
         WalkFrames(file.Get(), info);
 }
 
-void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
+std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
 {
     for (const Field& field : kFields) {
-        const VersionIds& ids = IdsIn(field, info.Version);
-        if (id == ids.id) {
-            if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
-                info.FrameText[field.slot] = data;
-        } else if (!ids.standIn.empty() && id == ids.standIn) {
-            info.StandInText[field.slot] = data;
-        }
+        const VersionIds& ids = IdsIn(field, version);
+        if (id == ids.id)
+            return FrameRole{&field, std::nullopt};
+        for (std::size_t rank = 0; rank < ids.standIns.size(); ++rank)
+            if (!ids.standIns[rank].empty() && id == ids.standIns[rank])
+                return FrameRole{&field, rank};
     }
+    return std::nullopt;
+}
+
+void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info)
+{
+    const Field& field = *role.field;
+    if (role.standIn)
+        info.StandInText[field.slot][*role.standIn] = data;
+    else if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
+        info.FrameText[field.slot] = data;
+}
+
+void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
+{
+    if (const std::optional<FrameRole> role = RoleOfFrame(id, info.Version))
+        StoreFrame(*role, data, info);
 }
 
 std::int32_t ParseTrack(const std::string& text)

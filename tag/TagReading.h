@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,17 +29,33 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
 // Walks the frames of an open file's tag and fills FrameText and
 // StandInText, using Version, Flags, SizeBytes and FileSize as ReadHeader
 // left them. The walk ends at the end of the frames, at a frame id that does
-// not begin with an upper-case letter (padding), or at a frame header that
-// the tag does not hold whole; it never reads behind the tag. Only the
-// frames of the seven fields are read.
+// not begin with an upper-case letter (padding), at a frame header that
+// the tag does not hold whole, or at a field's frame of which the file,
+// shorter than FileSize says, holds less than the field would read (that
+// frame is not stored); it never reads behind the tag. Only the frames of
+// the seven fields are read.
 void WalkFrames(int fd, TagInfo& info);
 
 // The same, opening the named file for reading as LoadHeader does.
 void LoadFrames(const std::string& fileName, TagInfo& info);
 
-// Puts the frame's data into the slot whose id, in the record's version,
-// equals the given one, or into its stand-in text; a comment frame with a
-// description and unknown ids change nothing.
+// What a frame is to the program: the frame of a field, or one of the
+// field's stand-ins (its rank in standIns).
+struct FrameRole {
+    const Field* field;
+    std::optional<std::size_t> standIn;
+};
+
+// The role of the frame with the id in a tag of the version; none for a
+// frame the program does not show.
+std::optional<FrameRole> RoleOfFrame(std::string_view id, int version);
+
+// Puts the frame's data into its field's slot, or into the stand-in text of
+// its rank; a comment frame with a description changes nothing.
+void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info);
+
+// The same for a frame known by its id in the record's version; unknown ids
+// change nothing.
 void StoreFrame(std::string_view id, const std::string& data, TagInfo& info);
 
 // The number before the first "/" of a track text; 0 when there is none.

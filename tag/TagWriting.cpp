@@ -3,8 +3,8 @@
 #include "tag/ID3v2.h"
 #include "tag/ReplaceTag.h"
 #include "tag/format/Coding.h"
-
-#include <utility>
+#include "tag/format/CommentFrame.h"
+#include "tag/format/FrameText.h"
 
 namespace ID3v2 {
 
@@ -12,25 +12,22 @@ TagInfo SlotsFor(const TID3v2& tag)
 {
     TagInfo info;
     for (const Field& field : kFields) {
-        std::string text = tag.Text(field.slot);
-        // A comment goes behind its language and an empty description.
-        if (field.cleaning == Cleaning::Comment && !text.empty())
-            text.insert(0, std::string("eng") + '\0');
-        info.FrameText[field.slot] = std::move(text);
+        const std::string text = tag.Text(field.slot);
+        if (!text.empty())
+            info.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
     }
     return info;
 }
 
-std::string EncodeFrame(std::string_view id, const std::string& text)
+std::string EncodeFrame(std::string_view id, const std::string& data)
 {
     char size[4];
-    EncodeBigEndian(size, static_cast<std::uint32_t>(text.size() + 1), sizeof size);
+    EncodeBigEndian(size, static_cast<std::uint32_t>(data.size()), sizeof size);
 
     std::string frame(id);
     frame.append(size, sizeof size);
     frame.append(2, '\0');  // flags
-    frame += '\0';          // encoding: ISO-8859-1
-    frame += text;
+    frame += data;
     return frame;
 }
 

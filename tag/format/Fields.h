@@ -17,16 +17,18 @@ enum Slot : std::size_t { kTitle, kArtist, kAlbum, kTrack, kYear, kGenre, kComme
 enum class Cleaning {
     Text,     // decoded and trimmed
     Track,    // the number before the first "/"
-    Year,     // as Text; a "TDRC" date gives its year
+    Year,     // as Text; a stand-in date gives its year
     Genre,    // genre references turned into names or dropped
     Comment,  // language and empty description passed over
 };
 
-// A frame's id in one version, and one that stands in for it where the
-// tag has no frame of the first (empty when there is none).
+constexpr std::size_t kStandIns = 2;
+
+// A frame's id in one version, and those that stand in for it where the tag
+// has no frame of the first, the better one first (empty for none).
 struct VersionIds {
     std::string_view id;
-    std::string_view standIn;
+    std::array<std::string_view, kStandIns> standIns;
 };
 
 struct Field {
@@ -39,16 +41,27 @@ struct Field {
 };
 
 // Some writers put "TDRC", the date of version 4, into version-3 tags, and
-// version 4 has no "TYER"; a "TYER" wins wherever there is one.
+// version 4 has no "TYER"; a "TYER" wins wherever there is one. eyeD3 puts
+// its year into "TDRL", the release date, which serves where neither is.
 inline constexpr std::array<Field, kSlotCount> kFields = {{
-    {kTitle, "Title", {"TT2", ""}, {"TIT2", ""}, {"TIT2", ""}, Cleaning::Text},
-    {kArtist, "Artist", {"TP1", ""}, {"TPE1", ""}, {"TPE1", ""}, Cleaning::Text},
-    {kAlbum, "Album", {"TAL", ""}, {"TALB", ""}, {"TALB", ""}, Cleaning::Text},
-    {kTrack, "Track", {"TRK", ""}, {"TRCK", ""}, {"TRCK", ""}, Cleaning::Track},
-    {kYear, "Year", {"TYE", ""}, {"TYER", "TDRC"}, {"TYER", "TDRC"}, Cleaning::Year},
-    {kGenre, "Genre", {"TCO", ""}, {"TCON", ""}, {"TCON", ""}, Cleaning::Genre},
-    {kComment, "Comment", {"COM", ""}, {"COMM", ""}, {"COMM", ""}, Cleaning::Comment},
+    {kTitle, "Title", {"TT2", {}}, {"TIT2", {}}, {"TIT2", {}}, Cleaning::Text},
+    {kArtist, "Artist", {"TP1", {}}, {"TPE1", {}}, {"TPE1", {}}, Cleaning::Text},
+    {kAlbum, "Album", {"TAL", {}}, {"TALB", {}}, {"TALB", {}}, Cleaning::Text},
+    {kTrack, "Track", {"TRK", {}}, {"TRCK", {}}, {"TRCK", {}}, Cleaning::Track},
+    {kYear, "Year", {"TYE", {}}, {"TYER", {"TDRC", "TDRL"}}, {"TYER", {"TDRC", "TDRL"}}, Cleaning::Year},
+    {kGenre, "Genre", {"TCO", {}}, {"TCON", {}}, {"TCON", {}}, Cleaning::Genre},
+    {kComment, "Comment", {"COM", {}}, {"COMM", {}}, {"COMM", {}}, Cleaning::Comment},
 }};
+
+// Reading, writing and the window index the table by slot.
+constexpr bool SlotsInOrder()
+{
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        if (kFields[i].slot != i)
+            return false;
+    return true;
+}
+static_assert(SlotsInOrder(), "kFields[i].slot must be i");
 
 // The ids of the field in a tag of the given major version (2, 3 or 4).
 constexpr const VersionIds& IdsIn(const Field& field, int version)

@@ -1,14 +1,11 @@
 #include "tag/format/FrameText.h"
 
 #include "tag/format/TextDecoding.h"
+#include "tag/format/TextEncoding.h"
 
 namespace ID3v2 {
 
-namespace {
-
-constexpr std::size_t kLanguageSize = 3;
-
-std::vector<std::string> Values(std::uint8_t encoding, std::string_view bytes, int version)
+std::vector<std::string> ValuesIn(std::uint8_t encoding, std::string_view bytes, int version)
 {
     if (!IsKnownEncoding(encoding))
         return {};
@@ -28,13 +25,11 @@ std::vector<std::string> Values(std::uint8_t encoding, std::string_view bytes, i
     }
 }
 
-}  // namespace
-
 std::vector<std::string> TextValues(std::string_view data, int version)
 {
     if (data.empty())
         return {};
-    return Values(static_cast<std::uint8_t>(data[0]), data.substr(1), version);
+    return ValuesIn(static_cast<std::uint8_t>(data[0]), data.substr(1), version);
 }
 
 std::string JoinValues(const std::vector<std::string>& values)
@@ -45,39 +40,10 @@ std::string JoinValues(const std::vector<std::string>& values)
     return joined;
 }
 
-std::optional<CommentParts> SplitComment(std::string_view data)
+std::string TextFrameData(std::string_view text)
 {
-    if (data.size() < 1 + kLanguageSize)
-        return std::nullopt;
-    CommentParts parts;
-    parts.encoding = static_cast<std::uint8_t>(data[0]);
-    if (!IsKnownEncoding(parts.encoding))
-        return std::nullopt;
-    const std::string_view rest = data.substr(1 + kLanguageSize);
-    const std::size_t end = TerminatorEnd(parts.encoding, rest);
-    if (end == std::string_view::npos) {
-        parts.description = rest;
-        return parts;
-    }
-    const std::size_t terminator = parts.encoding == kUtf16 || parts.encoding == kUtf16BigEndian ? 2 : 1;
-    parts.description = rest.substr(0, end - terminator);
-    parts.text = rest.substr(end);
-    return parts;
-}
-
-bool IsPlainComment(std::string_view data)
-{
-    const std::optional<CommentParts> parts = SplitComment(data);
-    // A description of a byte-order mark alone is empty.
-    return parts && DecodeText(parts->encoding, parts->description).empty();
-}
-
-std::vector<std::string> CommentValues(std::string_view data, int version)
-{
-    const std::optional<CommentParts> parts = SplitComment(data);
-    if (!parts)
-        return {};
-    return Values(parts->encoding, parts->text, version);
+    const Encoding encoding = EncodingFor(text);
+    return static_cast<char>(encoding) + EncodeIn(encoding, text);
 }
 
 std::string YearOfDate(const std::string& date)

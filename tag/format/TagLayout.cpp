@@ -37,9 +37,9 @@ std::int32_t TotalTagSize(const TagInfo& info)
 std::uint64_t FramesSize(const TagInfo& info)
 {
     std::uint64_t sum = 0;
-    for (const std::string& text : info.FrameText)
-        if (!text.empty())
-            sum += kFrameHeaderSize + 1 + text.size();
+    for (const std::string& data : info.FrameText)
+        if (!data.empty())
+            sum += kFrameHeaderSize + data.size();
     return sum;
 }
 

@@ -15,7 +15,9 @@
 // Text frame data: encoding byte (0 ISO-8859-1, 1 UTF-16 with a byte-order
 // mark, 2 UTF-16 big-endian, 3 UTF-8), then the text. "COMM" data:
 // encoding, language (3), description ended by a zero character, then the
-// comment. The program writes encoding 0 and no terminating zero.
+// comment. The program writes each frame in encoding 0 with no terminating
+// zero where its characters fit in Latin-1, and in encoding 1 (FF FE, UTF-16
+// little-endian, 00 00) otherwise.
 #pragma once
 
 #include "tag/format/Fields.h"
@@ -50,8 +52,9 @@ constexpr std::array<std::string_view, kSlotCount> FrameIds = {
 // file, a text holds the data of the field's frame, encoding byte first, with
 // the frame's own additions (group byte, data length, unsynchronisation)
 // undone and no more of it than the field can use; a field whose frame is
-// missing keeps the data of its stand-in frame in StandInText. Built for
-// writing, a text holds the text to be written.
+// missing keeps the data of its stand-in frames in StandInText, in the
+// order of the field's standIns. Built for writing, a text holds the data
+// of the frame to be written, encoding byte first, or nothing for no frame.
 struct TagInfo {
     std::array<char, 3> Id{};
     std::uint8_t Version = 0;
@@ -60,7 +63,7 @@ struct TagInfo {
     std::array<std::uint8_t, 4> SizeBytes{};
     std::int64_t FileSize = 0;
     std::array<std::string, kSlotCount> FrameText;
-    std::array<std::string, kSlotCount> StandInText;
+    std::array<std::array<std::string, kStandIns>, kSlotCount> StandInText;
 };
 
 bool HasMarker(const TagInfo& info);
@@ -78,10 +81,11 @@ std::int32_t TotalTagSize(const TagInfo& info);
 // size field announces, whatever the file holds.
 std::int64_t FramesEnd(const TagInfo& info);
 
-// The sum, over the texts that are not empty, of the frame each one makes.
+// The sum, over the texts that are not empty, of the frame each one makes:
+// its header and the text as its data.
 std::uint64_t FramesSize(const TagInfo& info);
 
-// Sets the header of a version-3 tag to suit the texts in FrameText.
+// Sets the header of a version-3 tag to suit the frames' data in FrameText.
 void FillHeader(TagInfo& info);
 
 // The ten header bytes, in file order.

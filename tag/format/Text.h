@@ -1,5 +1,6 @@
-// Byte-string helpers shared by the tag library and the window. A text is a
-// std::string of bytes, one byte a character; zero bytes are ordinary bytes.
+// Byte-string helpers of the tag library. A text is a std::string of UTF-8
+// bytes; zero bytes are ordinary bytes. Every byte of a character beyond
+// ASCII is 128 or more, so the rules below never split one.
 #pragma once
 
 #include <cstdint>

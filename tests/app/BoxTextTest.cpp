@@ -1,8 +1,6 @@
-// Texts between the tag and the boxes: one byte a character, a box ending at
-// a zero byte, the track number that Save works out, and the characters a
-// box refuses.
+// Texts between the tag and the boxes: UTF-8 both ways, a box ending at a
+// zero byte, and the track number that Save works out.
 #include "app/BoxText.h"
-#include "app/Latin1Validator.h"
 #include "tag/format/Text.h"
 
 #include "Fixtures.h"
@@ -14,11 +12,9 @@ class BoxTextTest : public QObject {
 private slots:
     void boxTakesTextUpToFirstZeroByte_data();
     void boxTakesTextUpToFirstZeroByte();
-    void everyNonZeroByteComesBackUnchanged();
+    void everyCharacterComesBackUnchanged();
     void trackNumber_data();
     void trackNumber();
-    void validator_data();
-    void validator();
 };
 
 void BoxTextTest::boxTakesTextUpToFirstZeroByte_data()
@@ -31,8 +27,11 @@ void BoxTextTest::boxTakesTextUpToFirstZeroByte_data()
     QTest::newRow("zero inside") << QByteArray("AB\0CD", 5) << QStringLiteral("AB");
     QTest::newRow("zero first") << QByteArray("\0abc", 4) << QString();
     QTest::newRow("comment with description") << QByteArray("Desc\0The comment", 16) << QStringLiteral("Desc");
-    QTest::newRow("Latin-1 bytes") << QByteArray("\xE9t\xE9 \xA9", 5) << QStringLiteral(u"été ©");
-    QTest::newRow("byte 255") << QByteArray("\xFF") << QStringLiteral(u"ÿ");
+    QTest::newRow("Latin-1 letters") << QByteArray("\xC3\xA9t\xC3\xA9 \xC2\xA9") << QStringLiteral(u"été ©");
+    QTest::newRow("Cyrillic") << QByteArray("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE") << QStringLiteral(u"Кино");
+    QTest::newRow("Japanese") << QByteArray("\xE6\x9D\xB1\xE4\xBA\xAC") << QStringLiteral(u"東京");
+    QTest::newRow("above U+FFFF") << QByteArray("a\xF0\x9F\x8E\xB5") << QStringLiteral(u"a🎵");
+    QTest::newRow("zero after a character beyond ASCII") << QByteArray("\xD0\x9A\0x", 4) << QStringLiteral(u"К");
 }
 
 void BoxTextTest::boxTakesTextUpToFirstZeroByte()
@@ -42,15 +41,13 @@ void BoxTextTest::boxTakesTextUpToFirstZeroByte()
     QCOMPARE(BoxText(Bytes(tagText)), shown);
 }
 
-void BoxTextTest::everyNonZeroByteComesBackUnchanged()
+void BoxTextTest::everyCharacterComesBackUnchanged()
 {
-    std::string all;
-    for (int byte = 1; byte <= 255; ++byte)
-        all.push_back(static_cast<char>(byte));
-    const QString shown = BoxText(all);
-    QCOMPARE(shown.size(), qsizetype(255));
-    QCOMPARE(shown.at(232), QChar(0xE9));  // byte 233, é
-    QCOMPARE(TagText(shown), all);
+    const QString shown = QStringLiteral(u"ÿ Łódź — Группа крови 東京 עברית 🎵\u0001");
+    const std::string tagText = TagText(shown);
+    const QByteArray utf8 = shown.toUtf8();
+    QCOMPARE(tagText, std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    QCOMPARE(BoxText(tagText), shown);
 }
 
 void BoxTextTest::trackNumber_data()
@@ -89,32 +86,6 @@ void BoxTextTest::trackNumber()
     QFETCH(int, track);
     // What Save makes of the track box.
     QCOMPARE(int(ID3v2::TrackFromText(TagText(box))), track);
-}
-
-void BoxTextTest::validator_data()
-{
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<bool>("accepted");
-
-    QTest::newRow("ASCII") << QStringLiteral("Morning Song") << true;
-    QTest::newRow("empty") << QString() << true;
-    QTest::newRow("Latin-1 letters") << QStringLiteral(u"Café Müller ß") << true;
-    QTest::newRow("U+00FF") << QStringLiteral(u"ÿ") << true;
-    QTest::newRow("U+0100") << QStringLiteral(u"Ā") << false;
-    QTest::newRow("euro sign") << QStringLiteral(u"5 €") << false;
-    QTest::newRow("Cyrillic") << QStringLiteral(u"Песня") << false;
-    QTest::newRow("outside the BMP") << QStringLiteral(u"🎵") << false;
-    QTest::newRow("zero character") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
-}
-
-void BoxTextTest::validator()
-{
-    QFETCH(QString, input);
-    QFETCH(bool, accepted);
-    const TLatin1Validator validator;
-    int pos = 0;
-    QCOMPARE(validator.validate(input, pos) == QValidator::Acceptable, accepted);
-    QCOMPARE(validator.validate(input, pos) == QValidator::Invalid, !accepted);
 }
 
 QTEST_GUILESS_MAIN(BoxTextTest)

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include "MutagenFields.h"
 #include "TagFixtures.h"
 
 #include <QFile>
@@ -84,4 +85,15 @@ ByteNamedFile::ByteNamedFile(std::string path, const QByteArray& bytes) : path_(
 ByteNamedFile::~ByteNamedFile()
 {
     unlink(path_.c_str());
+}
+
+std::optional<QStringList> MutagenFields(const QString& path)
+{
+    const auto fields = interop::MutagenFields(QFile::encodeName(path).toStdString());
+    if (!fields)
+        return std::nullopt;
+    QStringList texts;
+    for (const std::string& field : *fields)
+        texts << QString::fromUtf8(QtBytes(field));
+    return texts;
 }

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // A std::string of the given bytes, zero bytes included, and back.
@@ -62,3 +64,8 @@ public:
 private:
     std::string path_;
 };
+
+// The seven fields as mutagen, an independent reader run as a program of
+// its own, reads the file (interop::MutagenFields); none when it found no
+// tag or failed.
+std::optional<QStringList> MutagenFields(const QString& path);

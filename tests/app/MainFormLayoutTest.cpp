@@ -86,8 +86,8 @@ private slots:
     void readOnlyBoxesTakeNoTyping();
     void editBoxTakes250Characters_data();
     void editBoxTakes250Characters();
-    void editBoxRefusesCharactersBeyondOneByte_data();
-    void editBoxRefusesCharactersBeyondOneByte();
+    void editBoxTakesEveryCharacter_data();
+    void editBoxTakesEveryCharacter();
     void pasteFromTheContextMenuAndShiftInsert();
     void enterOrSpacePressesTheFocusedButton_data();
     void enterOrSpacePressesTheFocusedButton();
@@ -384,7 +384,7 @@ void MainFormLayoutTest::editBoxTakes250Characters()
     QCOMPARE(edit->text(), full.left(249) + QLatin1Char('c'));
 }
 
-void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte_data()
+void MainFormLayoutTest::editBoxTakesEveryCharacter_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("paste");
@@ -392,35 +392,37 @@ void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte_data()
     QTest::addColumn<QString>("text");
 
     const QString cafe = QStringLiteral(u"Café ÿ");
+    const QString polish = QStringLiteral(u"Łódź 5 € x");
     for (const char* name : kEditNames) {
         const QString box = QString::fromLatin1(name);
         QTest::newRow(qPrintable(box + " typed Latin-1")) << box << false << cafe << cafe;
-        QTest::newRow(qPrintable(box + " typed euro")) << box << false << QStringLiteral(u"5 € x")
-                                                        << QStringLiteral("5  x");
+        QTest::newRow(qPrintable(box + " typed beyond Latin-1")) << box << false << polish << polish;
         QTest::newRow(qPrintable(box + " pasted Latin-1")) << box << true << cafe << cafe;
         QTest::newRow(qPrintable(box + " pasted with U+0100")) << box << true << QStringLiteral(u"abĀ")
-                                                                << QStringLiteral("ab");
+                                                                << QStringLiteral(u"abĀ");
     }
-    // Pasted, a character beyond one byte becomes its plain equivalent, or
-    // is left out; typed, it is refused.
-    const QString fancy = QStringLiteral(u"Rock – Pop — ‘live’ “now”… end −");
-    QTest::newRow("pasted dashes, quotes, ellipsis, spaces") << "TitleEdit" << true << fancy
-                                                             << QStringLiteral("Rock - Pop - 'live' \"now\"... end -");
-    QTest::newRow("typed dashes, quotes, ellipsis, spaces") << "TitleEdit" << false << fancy
-                                                            << QStringLiteral("Rock  Pop  live nowend");
-    QTest::newRow("pasted euro and Cyrillic left out") << "CommentEdit" << true << QStringLiteral(u"5 € x Песня!")
-                                                       << QStringLiteral("5  x !");
-    QTest::newRow("pasted zero character left out")
-        << "GenreEdit" << true << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << QStringLiteral("ab");
-    QTest::newRow("pasted no-break space of Latin-1 kept") << "AlbumEdit" << true << QStringLiteral(u"a b")
-                                                           << QStringLiteral(u"a b");
-    QTest::newRow("typed Cyrillic") << "TitleEdit" << false << QStringLiteral(u"aПb") << QStringLiteral("ab");
+    // Typed or pasted, every character comes in as it is: no mapping to a
+    // plain equivalent, nothing left out.
+    const QString fancy = QStringLiteral(u"Rock – Pop — ‘live’ “now”… end −");
+    QTest::newRow("pasted dashes, quotes, ellipsis, spaces") << "TitleEdit" << true << fancy << fancy;
+    QTest::newRow("typed dashes, quotes, ellipsis, spaces") << "TitleEdit" << false << fancy << fancy;
+    QTest::newRow("pasted euro and Cyrillic") << "CommentEdit" << true << QStringLiteral(u"5 € x Песня!")
+                                              << QStringLiteral(u"5 € x Песня!");
+    QTest::newRow("pasted zero character kept as pasted")
+        << "GenreEdit" << true << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+        << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("pasted no-break space of Latin-1 kept") << "AlbumEdit" << true << QStringLiteral(u"a b")
+                                                           << QStringLiteral(u"a b");
+    QTest::newRow("typed Cyrillic") << "TitleEdit" << false << QStringLiteral(u"aПb") << QStringLiteral(u"aПb");
+    QTest::newRow("typed Japanese") << "TitleEdit" << false << QStringLiteral(u"東京") << QStringLiteral(u"東京");
+    QTest::newRow("typed Hebrew") << "ArtistEdit" << false << QStringLiteral(u"שלום") << QStringLiteral(u"שלום");
     QTest::newRow("typed outside the BMP") << "CommentEdit" << false << QStringLiteral(u"a🎵b")
-                                           << QStringLiteral("ab");
-    QTest::newRow("pasted outside the BMP") << "ArtistEdit" << true << QStringLiteral(u"a🎵b") << QStringLiteral("ab");
+                                           << QStringLiteral(u"a🎵b");
+    QTest::newRow("pasted outside the BMP") << "ArtistEdit" << true << QStringLiteral(u"a🎵b")
+                                            << QStringLiteral(u"a🎵b");
 }
 
-void MainFormLayoutTest::editBoxRefusesCharactersBeyondOneByte()
+void MainFormLayoutTest::editBoxTakesEveryCharacter()
 {
     QFETCH(QString, box);
     QFETCH(bool, paste);
@@ -445,7 +447,7 @@ void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
     edit->setFocus();
     QApplication::clipboard()->setText(QStringLiteral(u"A–B"));
     QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(edit->text(), QStringLiteral("A-B"));
+    QCOMPARE(edit->text(), QStringLiteral(u"A–B"));
 
     edit->clear();
     QApplication::clipboard()->setText(QStringLiteral(u"“quoted” €"));
@@ -461,10 +463,10 @@ void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
     QVERIFY(paste != nullptr);
     paste->trigger();
     menu->close();
-    QCOMPARE(edit->text(), QStringLiteral("\"quoted\" "));
+    QCOMPARE(edit->text(), QStringLiteral(u"“quoted” €"));
 
-    // Text dropped from another program comes in as pasted text does; a
-    // drop follows the drag entering the box.
+    // Text dropped from another program comes in as it is; a drop follows
+    // the drag entering the box.
     edit->clear();
     QMimeData dragged;
     dragged.setText(QStringLiteral(u"x—y ☃"));
@@ -472,7 +474,7 @@ void MainFormLayoutTest::pasteFromTheContextMenuAndShiftInsert()
     QApplication::sendEvent(edit, &enter);
     QDropEvent drop(QPointF(edit->rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edit, &drop);
-    QCOMPARE(edit->text(), QStringLiteral(u"x-y "));
+    QCOMPARE(edit->text(), dragged.text());
 }
 
 void MainFormLayoutTest::enterOrSpacePressesTheFocusedButton_data()

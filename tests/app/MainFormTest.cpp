@@ -65,7 +65,7 @@ QByteArray Version2Tag()
                         FrameV22("COM", QByteArray("\0eng\0Old", 8)));
 }
 
-const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", "Ibiza ? Vol. 1", "3", "1993", "Rock",
+const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", QStringLiteral(u"Ibiza \u2014 Vol. 1"), "3", "1993", "Rock",
                                   "Nice one"};
 const QStringList kVersion4Fields = {QStringLiteral(u"Grüß Gott"), "A / B", "Album", "7", "2004", "Rock", "Four"};
 const QStringList kVersion2Fields = {"Two", "Artist", "Album", "2", "1970", "Jazz", "Old"};
@@ -81,19 +81,6 @@ QStringList TagBoxes(qsizetype tagSize, const QStringList& fields = QStringList(
     return QStringList{QStringLiteral("Yes"), QStringLiteral("2.3"), SizeText(tagSize)} + fields;
 }
 
-
-// The seven fields as mutagen, an independent reader run as its own
-// program, reads the file, in Latin-1 with '?' for what does not fit.
-std::optional<QStringList> MutagenFields(const QString& path)
-{
-    const auto fields = interop::MutagenFields(QFile::encodeName(path).toStdString());
-    if (!fields)
-        return std::nullopt;
-    QStringList texts;
-    for (const std::string& field : *fields)
-        texts << QString::fromLatin1(QtBytes(field));
-    return texts;
-}
 
 void VerifyBoxes(const MessageBoxCatcher& catcher)
 {

@@ -6,6 +6,7 @@
 
 #include "Fixtures.h"
 
+#include <QLocale>
 #include <QTest>
 
 #include <algorithm>
@@ -205,26 +206,45 @@ void PathsTest::volumeOf()
 
 void PathsTest::sortNames_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<Strings>("names");
     QTest::addColumn<Strings>("sorted");
     QTest::newRow("letter case aside, ties by bytes")
-        << Strings{"b.mp3", "a.mp3", "C.mp3", "A.mp3"} << Strings{"A.mp3", "a.mp3", "b.mp3", "C.mp3"};
-    QTest::newRow("digits and punctuation as ASCII orders them")
-        << Strings{"10.mp3", "1.mp3", "_x.mp3", "2.mp3"} << Strings{"1.mp3", "10.mp3", "2.mp3", "_x.mp3"};
-    // UTF-8 "\xc3\x84" is A with diaeresis, folded to U+00E4 like
-    // "\xc3\xa4"; the Latin-1 byte "\xe9" (not UTF-8) shows as U+00E9.
-    QTest::newRow("names beyond ASCII fold as shown")
-        << Strings{"\xe9.mp3", "\xc3\x84" "b.mp3", "z.mp3", "\xc3\xa4" "a.mp3"}
-        << Strings{"z.mp3", "\xc3\xa4" "a.mp3", "\xc3\x84" "b.mp3", "\xe9.mp3"};
+        << "en_US" << Strings{"b.mp3", "a.mp3", "C.mp3", "A.mp3"} << Strings{"A.mp3", "a.mp3", "b.mp3", "C.mp3"};
+    QTest::newRow("punctuation before digits, digits one by one")
+        << "en_US" << Strings{"10.mp3", "1.mp3", "_x.mp3", "2.mp3"} << Strings{"_x.mp3", "1.mp3", "10.mp3", "2.mp3"};
+    QTest::newRow("accented letters beside their plain ones")
+        << "en_US" << Strings{"Zebra.mp3", "\xc3\x89" "cho.mp3", "Fox.mp3", "Eagle.mp3", "Echo.mp3"}
+        << Strings{"Eagle.mp3", "Echo.mp3", "\xc3\x89" "cho.mp3", "Fox.mp3", "Zebra.mp3"};
+    // UTF-8 "\xc3\x84" is A with diaeresis, "\xc3\xa4" its small form; the
+    // Latin-1 byte "\xe9" (not UTF-8) shows as U+00E9 and sorts as it shows.
+    QTest::newRow("names beyond ASCII sort as shown")
+        << "en_US" << Strings{"\xe9.mp3", "\xc3\x84" "b.mp3", "z.mp3", "\xc3\xa4" "a.mp3"}
+        << Strings{"\xc3\xa4" "a.mp3", "\xc3\x84" "b.mp3", "\xe9.mp3", "z.mp3"};
+    QTest::newRow("no language: Unicode's default order, letter case aside")
+        << "C" << Strings{"b.mp3", "Zed.mp3", "\xc3\x89" "cho.mp3", "A.mp3", "Fox.mp3"}
+        << Strings{"A.mp3", "b.mp3", "\xc3\x89" "cho.mp3", "Fox.mp3", "Zed.mp3"};
+    // The same names in two languages: in Swedish, \xc3\x96 is a letter of
+    // its own after Z.
+    const Strings swedish{"Zebra.mp3", "\xc3\x96stra.mp3", "Ost.mp3"};
+    QTest::newRow("O with diaeresis in English")
+        << "en_US" << swedish << Strings{"Ost.mp3", "\xc3\x96stra.mp3", "Zebra.mp3"};
+    QTest::newRow("O with diaeresis in Swedish")
+        << "sv_SE" << swedish << Strings{"Ost.mp3", "Zebra.mp3", "\xc3\x96stra.mp3"};
 }
 
 void PathsTest::sortNames()
 {
+    QFETCH(QString, language);
     QFETCH(Strings, names);
     QFETCH(Strings, sorted);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
     SortNames(names);
+    const bool inOrder = std::is_sorted(names.begin(), names.end(), NameLess);
+    QLocale::setDefault(before);
     QCOMPARE(Shown(names), Shown(sorted));
-    QVERIFY(std::is_sorted(names.begin(), names.end(), NameLess));
+    QVERIFY(inOrder);
 }
 
 QTEST_GUILESS_MAIN(PathsTest)

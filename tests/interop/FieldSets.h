@@ -10,16 +10,19 @@
 
 namespace interop {
 
+// The fields a reader should report, under the names of PeerView: each
+// text that is set, in UTF-8, the track number in decimal when it is not 0.
+using PeerFields = std::map<std::string, std::string>;
+
 struct FieldSet {
     std::string name;
     TID3v2 tag;
+    PeerFields reads;  // what a reader finds in the tag written from it
 };
 
 const std::vector<FieldSet>& FieldSets();
 
-// The fields a reader should report for a tag written from these fields,
-// under the names of PeerView: each text that is set, the track number in
-// decimal when it is not 0.
-std::map<std::string, std::string> FieldsOf(const TID3v2& tag);
+// The fields of a tag whose texts are UTF-8, as a reader reports them.
+PeerFields FieldsOf(const TID3v2& tag);
 
 }  // namespace interop

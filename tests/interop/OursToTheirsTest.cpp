@@ -1,6 +1,6 @@
 // A tag written by WriteTag, over each kind of old file, read by every
-// independent reader: each must find exactly the fields written, byte for
-// byte in Latin-1, and nothing of the old tag.
+// independent reader: each must find exactly the fields written, character
+// for character, and nothing of the old tag.
 #include "FieldSets.h"
 #include "OldFiles.h"
 #include "PeerReaders.h"
@@ -34,7 +34,7 @@ TEST_P(OursToTheirs, ThePeerReadsExactlyTheFieldsWritten)
 
             const auto view = peer.read(path);
             ASSERT_TRUE(view) << peer.name << " failed on the file";
-            const auto want = FieldsOf(set.tag);
+            const PeerFields& want = set.reads;
             EXPECT_EQ(view->hasTag, peer.seesFramelessTag || !want.empty());
             if (!view->version.empty()) {
                 EXPECT_EQ(view->version, "2.3");

@@ -89,8 +89,7 @@ std::optional<PeerView> ReadWithEyeD3(const std::string& path)
     return ParseFrameLines(Run({kPython, kScripts + "/read_with_eyed3.py", path}));
 }
 
-// ffprobe prints texts in UTF-8 whatever the tag's encoding; each
-// character turns back into its Latin-1 byte. It shows a version-3 TYER as
+// ffprobe prints texts in UTF-8 whatever the tag's encoding. It shows a version-3 TYER as
 // "date". Tags of every kind land in one list, so a tag with no frame
 // looks like none.
 std::optional<PeerView> ReadWithFfprobe(const std::string& path)
@@ -112,21 +111,20 @@ std::optional<PeerView> ReadWithFfprobe(const std::string& path)
             return std::nullopt;
         const std::string key = line.substr(4, equals - 4);
         const auto ours = names.find(key);
-        view.fields[ours == names.end() ? "ffprobe:" + key : ours->second] =
-            Utf8ToLatin1(line.substr(equals + 1));
+        view.fields[ours == names.end() ? "ffprobe:" + key : ours->second] = line.substr(equals + 1);
     }
     view.hasTag = !view.fields.empty();
     return view;
 }
 
-// exiftool keeps texts in UTF-8 inside; "-charset latin" makes it print
-// them as Latin-1 bytes again. ("-charset id3=..." only concerns ID3v1,
-// whose texts carry no encoding byte.) "-n" shows every value as stored,
+// exiftool prints texts in UTF-8 ("-charset utf8", its default, spelled
+// out), but a character above U+FFFF of a UTF-16 text as its two
+// surrogates, each encoded on its own; those are joined again. "-n" shows every value as stored,
 // without naming genre numbers, and "-G1" gives each tag its group, whose
 // name carries the version: "ID3v2_3".
 std::optional<PeerView> ReadWithExiftool(const std::string& path)
 {
-    const auto run = Run({"exiftool", "-a", "-G1", "-n", "-args", "-charset", "latin", "-ID3:all",
+    const auto run = Run({"exiftool", "-a", "-G1", "-n", "-args", "-charset", "utf8", "-ID3:all",
                           "-File:ID3Size", path});
     if (run.exitCode != 0)
         return std::nullopt;
@@ -144,7 +142,7 @@ std::optional<PeerView> ReadWithExiftool(const std::string& path)
             return std::nullopt;
         const std::string group = line.substr(1, colon - 1);
         const std::string name = line.substr(colon + 1, equals - colon - 1);
-        const std::string value = line.substr(equals + 1);
+        const std::string value = JoinSurrogatePairs(line.substr(equals + 1));
         if (group == "File" && name == "ID3Size") {
             view.hasTag = true;
             continue;
@@ -160,9 +158,8 @@ std::optional<PeerView> ReadWithExiftool(const std::string& path)
     return view;
 }
 
-// The id3v2 command (id3lib) prints texts in the locale's character set;
-// under C.UTF-8 each character turns back into its Latin-1 byte. It
-// prints a genre with its number behind it ("Rock (17)", "Jazzy (255)"),
+// The id3v2 command (id3lib) prints texts in the locale's character set,
+// here UTF-8. It prints a genre with its number behind it ("Rock (17)", "Jazzy (255)"),
 // which is left out here, and a comment as "(description)[language]: text".
 // A tag without frames it reports as no tag.
 std::optional<PeerView> ReadWithId3v2(const std::string& path)
@@ -182,7 +179,7 @@ std::optional<PeerView> ReadWithId3v2(const std::string& path)
         if (!isFrame)
             continue;
         const std::string id = line.substr(0, 4);
-        const std::string value = Utf8ToLatin1(line.substr(6));
+        const std::string value = line.substr(6);
         if (id == "COMM") {
             const std::size_t close = value.find(")[");
             const std::size_t end = value.find("]: ", close);

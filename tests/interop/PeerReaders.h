@@ -14,8 +14,7 @@ namespace interop {
 // go under our names ("title", "artist", "album", "track", "year",
 // "genre", "comment": a comment in English with an empty description);
 // everything else under the reader's own name for it, so that anything
-// left over from an old tag shows up as an extra entry. Texts are Latin-1
-// bytes.
+// left over from an old tag shows up as an extra entry. Texts are UTF-8.
 struct PeerView {
     bool hasTag = false;
     std::string version;  // "2.3"; empty when the reader does not tell

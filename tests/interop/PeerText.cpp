@@ -1,17 +1,8 @@
 #include "PeerText.h"
 
-#include <cstdio>
-
 namespace interop {
 
 namespace {
-
-std::string Escaped(const char* format, unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 int HexValue(char c)
 {
@@ -26,32 +17,29 @@ int HexValue(char c)
 
 }  // namespace
 
-std::string Utf8ToLatin1(std::string_view utf8)
+std::string JoinSurrogatePairs(std::string_view text)
 {
-    std::string latin1;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                : (lead & 0xF8) == 0xF0 ? 4
-                                                                        : 0;
-        unsigned code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
-            if ((next & 0xC0) != 0x80) {
-                length = 0;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at])); };
+    // ED A0..AF xx is a high surrogate, ED B0..BF xx a low one.
+    const auto surrogate = [&](std::size_t at, unsigned low, unsigned high) {
+        return at + 2 < text.size() && byte(at) == 0xED && byte(at + 1) >= low && byte(at + 1) <= high;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (surrogate(i, 0xA0, 0xAF) && surrogate(i + 3, 0xB0, 0xBF)) {
+            const unsigned high = 0xD000 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
+            const unsigned low = 0xD000 | (byte(i + 4) & 0x3F) << 6 | (byte(i + 5) & 0x3F);
+            const unsigned c = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+            i += 6;
+        } else {
+            out += text[i++];
         }
-        if (length == 0) {
-            latin1 += Escaped("\\x%02x", lead);
-            ++i;
-            continue;
-        }
-        latin1 += code <= 0xFF ? std::string(1, static_cast<char>(code)) : Escaped("\\u{%x}", code);
-        i += length;
     }
-    return latin1;
+    return out;
 }
 
 std::string Latin1ToUtf8(std::string_view latin1)

@@ -1,5 +1,4 @@
-// Turning what a peer prints back into the Latin-1 bytes of a tag's text, so
-// that bytes 0xA0 to 0xFF compare exactly with what was written.
+// Small text helpers for what the peers print and are given.
 #pragma once
 
 #include <string>
@@ -8,14 +7,13 @@
 
 namespace interop {
 
-// Each character of a UTF-8 text as the one Latin-1 byte it stands for. A
-// character above U+00FF, or a broken sequence, cannot come from a Latin-1
-// text: it is kept as a visible "\u{...}" or "\x.." so that the comparison
-// fails and shows it.
-std::string Utf8ToLatin1(std::string_view utf8);
+// The text with each pair of surrogates that is encoded as two three-byte
+// sequences (as exiftool prints a character above U+FFFF of a UTF-16 text)
+// turned into the one four-byte sequence of its character; every other
+// byte stays.
+std::string JoinSurrogatePairs(std::string_view text);
 
-// Each Latin-1 byte as its character in UTF-8: how a text is handed to a
-// peer on its command line.
+// Each Latin-1 byte as its character in UTF-8.
 std::string Latin1ToUtf8(std::string_view latin1);
 
 // The bytes spelled by a string of hexadecimal digit pairs, as the python

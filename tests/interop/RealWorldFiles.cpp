@@ -84,6 +84,11 @@ const std::string kUnicodeJson4 =
     R"( "TRCK": ["3/12"], "TDRC": ["1993-06-01"], "TCON": ["17", "Trance"],)"
     R"( "COMM": [["iTunNORM", " 0000021D 00000230"], ["", "Nice one “live”"], ["iTunSMPB", " 00000000"]]})";
 
+// What the issue's user saw turn into question marks.
+const std::string kScriptsJson =
+    R"({"TIT2": ["Группа крови"], "TPE1": ["Кино"], "TALB": ["Łódź — Żółć"], "TRCK": ["1"],)"
+    R"( "TYER": ["1988"], "TCON": ["Рок"], "COMM": [["", "東京 שלום Καλημέρα 🎵"]]})";
+
 const std::vector<std::string> kEyeD3Fields = {
     "-t", "Café del Mar — Ibiza", "-a", "Energy 52", "-A", "Café Sessions", "-n", "3", "-N", "12",
     "-G", "Trance", "--add-comment", "Nice one", "--add-comment", " 0000021D:iTunNORM:eng"};
@@ -168,6 +173,8 @@ const std::vector<RealWorldFile>& RealWorldFiles()
         {"mutagen v2.4 Latin-1", NeedMutagen,
          Mutagen(4, 0, R"({"TIT2": ["Caf\u00e9"], "TPE1": ["A", "B"], "TDRC": ["2001-02-03"], "TCON": ["17"],)"
                        R"( "COMM": [["", "Four"]]})")},
+        {"mutagen v2.3 UTF-16 in many scripts", NeedMutagen, Mutagen(3, 1, kScriptsJson)},
+        {"mutagen v2.4 UTF-8 in many scripts", NeedMutagen, Mutagen(4, 3, kScriptsJson)},
         {"mutagen v2.4 UTF-16", NeedMutagen, Mutagen(4, 1, kUnicodeJson4)},
         {"mutagen v2.4 UTF-16 big-endian", NeedMutagen, Mutagen(4, 2, kUnicodeJson4)},
         {"mutagen v2.4 UTF-8", NeedMutagen, Mutagen(4, 3, kUnicodeJson4)},
@@ -177,6 +184,8 @@ const std::vector<RealWorldFile>& RealWorldFiles()
          Program(Joined({"eyeD3", "--to-v2.3", "--encoding", "utf16", "--recording-date", "1993"}, kEyeD3Fields))},
         {"eyeD3 v2.4", NeedProgram("eyeD3"),
          Program(Joined({"eyeD3", "--to-v2.4", "--recording-date", "1993-06-01"}, kEyeD3Fields))},
+        {"eyeD3 v2.4 release year", NeedProgram("eyeD3"),
+         Program(Joined({"eyeD3", "--to-v2.4", "--release-year", "1993"}, kEyeD3Fields))},
         {"id3v2 genre by number", NeedProgram("id3v2"),
          Program({"id3v2", "-2", "-t", "Café au lait", "-a", "Artist", "-A", "Album", "-T", "3/12", "-y", "1999",
                   "-g", "17", "-c", "Nice"})},

@@ -15,7 +15,7 @@ namespace interop {
 // reading does, on purpose.
 struct Difference {
     std::string field;  // "title", "artist", ... as in FieldNames
-    std::string ours;   // Latin-1 bytes
+    std::string ours;   // UTF-8
     std::string why;
 };
 

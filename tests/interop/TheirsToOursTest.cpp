@@ -1,9 +1,8 @@
 // Files tagged as real files are, read by ReadTag: each of the seven fields
-// is what mutagen, run as its own program, reads in the same file, turned
-// into Latin-1 as our reading rules say ('?' for a character beyond it,
-// values joined by " / ", the comment with an empty description, genre
-// references as names), except where a row of RealWorldFiles says why our
-// rules differ. A Save without an edit then keeps all seven, as mutagen
+// is what mutagen, run as its own program, reads in the same file, character
+// for character in UTF-8 (values joined by " / ", the comment with an empty
+// description, genre references as names), except where a row of
+// RealWorldFiles says why our rules differ. A Save without an edit then keeps all seven, as mutagen
 // reads them back, and RemoveTag strips the tag and leaves exactly what
 // followed it.
 #include "PeerTest.h"

@@ -1,11 +1,10 @@
 """Prints the seven fields of a file's ID3v2 tag as mutagen reads them, in
 the terms of our reading rules: read_fields_with_mutagen.py FILE
 
-Seven lines, each the hex digits of a field's Latin-1 bytes ('?' for a
-character that Latin-1 cannot hold), trimmed of bytes 0 to 32: title,
-artist, album (values joined by " / "), track (the number before "/", 1 to
-255, else empty), year (the first four characters of the recording time
-when they are digits), genre (mutagen's genre names joined by " / "),
+Seven lines, each the hex digits of a field's UTF-8 bytes, trimmed of bytes
+0 to 32: title, artist, album (values joined by " / "), track (the number
+before "/", 1 to 255, else empty), year (the first four characters of the
+recording time, or else of the release time, when they are digits), genre (mutagen's genre names joined by " / "),
 comment (the last comment frame with an empty description). "none" alone
 when mutagen finds no tag.
 """
@@ -27,7 +26,7 @@ def joined(key):
 
 track = joined("TRCK").split("/")[0].strip()
 track = str(int(track)) if track.isdigit() and 1 <= int(track) <= 255 else ""
-year = joined("TDRC")
+year = joined("TDRC") or joined("TDRL")
 year = year[:4] if year[:4].isdigit() else year
 genre = tag.get("TCON")
 comments = [f for f in tag.getall("COMM") if f.desc == ""]
@@ -35,4 +34,4 @@ fields = [joined("TIT2"), joined("TPE1"), joined("TALB"), track, year,
           " / ".join(genre.genres) if genre else "",
           " / ".join(comments[-1].text) if comments else ""]
 for field in fields:
-    print(field.encode("latin-1", "replace").strip(bytes(range(33))).hex())
+    print(field.encode("utf-8", "surrogatepass").strip(bytes(range(33))).hex())

@@ -1,6 +1,6 @@
 """Prints what eyeD3 finds in the ID3v2 tag of a file, in the same form as
 read_with_mutagen.py: "tag" and the version, or "none"; then one line a
-frame, its id and its texts in hex of their Latin-1 bytes, a comment as
+frame, its id and its texts in hex of their UTF-8 bytes, a comment as
 language, description and text. eyeD3 keeps a version-3 tag's frames under
 their own ids.
 """
@@ -13,9 +13,10 @@ logging.disable(logging.CRITICAL)
 
 
 def hexed(text):
+    # The language comes as bytes.
     if isinstance(text, bytes):
         text = text.decode("latin-1")
-    return str(text).encode("latin-1", "backslashreplace").hex()
+    return str(text).encode("utf-8", "surrogatepass").hex()
 
 
 audio = eyed3.load(sys.argv[1])

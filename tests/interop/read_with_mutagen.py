@@ -2,10 +2,9 @@
 
 First line: "tag", TAB, the version as "2.3", or "none" alone when mutagen
 finds no ID3v2 tag. Then one line a frame: its id, then TAB-separated
-fields, each text as the hex digits of its Latin-1 bytes, so that bytes
-0xA0 to 0xFF come through exactly; a character that Latin-1 cannot hold
-shows as a backslash escape. A comment gives language, description and
-text. Frames are kept as stored (translate=False), so that a version-3
+fields, each text as the hex digits of its UTF-8 bytes, so that every
+character comes through exactly (an unpaired surrogate as the three bytes
+that encode it). A comment gives language, description and text. Frames are kept as stored (translate=False), so that a version-3
 TYER is not turned into a version-4 TDRC.
 """
 import sys
@@ -14,7 +13,7 @@ from mutagen.id3 import ID3, ID3NoHeaderError
 
 
 def hexed(text):
-    return str(text).encode("latin-1", "backslashreplace").hex()
+    return str(text).encode("utf-8", "surrogatepass").hex()
 
 
 try:

@@ -116,7 +116,7 @@ TEST(ReadTag, ReadsTheFileAsTheFormatSays)
          Titled(10 + 10 + 304 + 15, "Big" + std::string(300, ' ') + TextFrame("TALB", "Lost"))},
         {"a frame running past the tag's end is read up to it, never into the audio",
          Header(3, {0, 0, 0, 20}) + FrameWithSize("TIT2", 5000, "\0Long"s + "\xFF\xFB" + std::string(300, 'x')),
-         Titled(30, "Long\xFF\xFB" + std::string(3, 'x'))},
+         Titled(30, Utf8(u"Long\u00ff\u00fbxxx"))},
         {"a frame header cut by the tag's end ends the walk",
          Tag(kTitleABC + "TPE1"),
          Titled(28, "ABC")},
@@ -179,16 +179,16 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
         {"version 4 footer beyond the file", TagOf(4, FrameV24("TIT2", "\0ABC"s), 0x10) + "3DI", {true, 4, 0}},
         {"version 3 unsynchronised as a whole, sizes counted after resynchronising",
          TagOf(3, Unsynchronise(Frame("TIT2", "\0\xFF\xFE\xFF"s) + Frame("TPE1", "\0\xFF"s)), 0x80) + audio,
-         {true, 3, 10 + 14 + 3 + 12, "\xFF\xFE\xFF", "\xFF"}},
+         {true, 3, 10 + 14 + 3 + 12, Utf8(u"\u00ff\u00fe\u00ff"), Utf8(u"\u00ff")}},
         {"version 3 unsynchronised, with an extended header inside",
          TagOf(3, Unsynchronise(extended3 + Frame("TIT2", "\0\xFF" "A"s)), 0xC0) + audio,
-         Titled(10 + 10 + 13 + 1, "\xFF" "A")},
+         Titled(10 + 10 + 13 + 1, Utf8(u"\u00ffA"))},
         {"version 2 unsynchronised", TagOf(2, Unsynchronise(FrameV22("TT2", "\0\xFF\xFF"s)), 0x80) + audio,
-         Versioned(2, 10 + 9 + 2, "\xFF\xFF")},
+         Versioned(2, 10 + 9 + 2, Utf8(u"\u00ff\u00ff"))},
         {"version 4 unsynchronised in the tag flags",
-         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s)), 0x80) + audio, Versioned(4, 10 + 10 + 4, "\xFFZ")},
+         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s)), 0x80) + audio, Versioned(4, 10 + 10 + 4, Utf8(u"\u00ffZ"))},
         {"version 4 unsynchronised in the frame flags",
-         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s), 0, 0x02)), Versioned(4, 10 + 10 + 4, "\xFFZ")},
+         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s), 0, 0x02)), Versioned(4, 10 + 10 + 4, Utf8(u"\u00ffZ"))},
         {"version 4 group byte and data length skipped",
          TagOf(4, FrameV24("TIT2", "\x07"s + SyncSafe(4) + "\0ABC"s, 0, 0x41)), Versioned(4, 10 + 10 + 9, "ABC")},
         {"version 4 data length alone",
@@ -209,9 +209,9 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
     });
 }
 
-// The year: "TYER" where there is one, else "TDRC" as its year when it
-// begins with four digits.
-TEST(ReadTag, TakesTheYearFromTyerOrTdrc)
+// The year: "TYER" where there is one, else "TDRC", else "TDRL" (the
+// release date), as its year when it begins with four digits.
+TEST(ReadTag, TakesTheYearFromTyerOrTdrcOrTdrl)
 {
     const auto year = [](int version, std::size_t size, const std::string& text) {
         Fields f{true, version, static_cast<std::int32_t>(size)};
@@ -221,6 +221,7 @@ TEST(ReadTag, TakesTheYearFromTyerOrTdrc)
     const std::string tyer = TextFrame("TYER", "1999");                                  // 15
     const std::string tdrc = TextFrame("TDRC", "2004-05-06T10:00");                      // 27
     const std::string tdrc4 = FrameV24("TDRC", "\0" "2004-05-06"s);                       // 21
+    const std::string tdrl4 = FrameV24("TDRL", "\0" "2001-02-03"s);                       // 21
     ExpectReadCases({
         {"TYER alone", Tag(tyer), year(3, 25, "1999")},
         {"TDRC in a version-3 tag", Tag(tdrc), year(3, 37, "2004")},
@@ -232,6 +233,13 @@ TEST(ReadTag, TakesTheYearFromTyerOrTdrc)
         {"TDRC of three digits", TagOf(4, FrameV24("TDRC", "\0" "197"s)), year(4, 24, "197")},
         {"TYER keeps its text whole", Tag(TextFrame("TYER", "1999-12")), year(3, 28, "1999-12")},
         {"no TDRC in version 2", TagOf(2, FrameV22("TDR", "\0" "2004"s)), year(2, 21, "")},
+        {"TDRL in version 4", TagOf(4, tdrl4), year(4, 31, "2001")},
+        {"TDRL in a version-3 tag", Tag(TextFrame("TDRL", "2001")), year(3, 25, "2001")},
+        {"TDRC wins over a TDRL before it", TagOf(4, tdrl4 + tdrc4), year(4, 52, "2004")},
+        {"TDRC wins over a TDRL after it", TagOf(4, tdrc4 + tdrl4), year(4, 52, "2004")},
+        {"TYER wins over a TDRL", Tag(TextFrame("TDRL", "2001") + tyer), year(3, 40, "1999")},
+        {"TDRL that is no date stays as it is", TagOf(4, FrameV24("TDRL", "\0" "spring"s)),
+         year(4, 10 + 10 + 7, "spring")},
     });
 }
 
@@ -256,9 +264,9 @@ TEST(ReadTag, TakesTheCommentWithAnEmptyDescription)
         {"a machine comment behind the real one", Tag(plain + machine), comment(3, 66, "Real")},
         {"a machine comment in front of the real one", Tag(machine + plain), comment(3, 66, "Real")},
         {"the last of two", Tag(plain + Frame("COMM", "\0fra\0Second"s)), comment(3, 10 + 19 + 21, "Second")},
-        {"UTF-16 with a mark on each part", Tag(utf16), comment(3, 10 + 10 + 4 + 2 + 2 + 10, "Caf\xE9")},
+        {"UTF-16 with a mark on each part", Tag(utf16), comment(3, 10 + 10 + 4 + 2 + 2 + 10, Utf8(u"Caf\u00e9"))},
         {"UTF-16 description", Tag(utf16Described), comment(3, 10 + 10 + 4 + 4 + 2 + 4, "")},
-        {"UTF-8, any language", Tag(utf8), comment(3, 10 + 10 + 5 + 11, "Gr\xFC\xDF" "e ?")},
+        {"UTF-8, any language", Tag(utf8), comment(3, 10 + 10 + 5 + 11, Utf8(u"Gr\u00fc\u00dfe \u20ac"))},
         {"no terminator: the rest is a description", Tag(Frame("COMM", "\0engNoEnd"s)), comment(3, 29, "")},
         {"language alone", Tag(Frame("COMM", "\0eng"s)), comment(3, 24, "")},
         {"shorter than a language", Tag(Frame("COMM", "\0en"s)), comment(3, 23, "")},
@@ -268,9 +276,9 @@ TEST(ReadTag, TakesTheCommentWithAnEmptyDescription)
     });
 }
 
-// Every encoding, in a title frame: Latin-1 bytes come out, '?' where a
-// character does not fit or a unit is broken.
-TEST(ReadTag, DecodesEveryEncodingToLatin1)
+// Every encoding, in a title frame of each version, read into UTF-8: every
+// character as it is, U+FFFD for each broken unit.
+TEST(ReadTag, DecodesEveryEncodingIntoUtf8)
 {
     const auto titled = [](int version, const std::string& frame, const std::string& title) {
         const std::string bytes = version == 3 ? Tag(frame) : TagOf(version, frame);
@@ -282,36 +290,41 @@ TEST(ReadTag, DecodesEveryEncodingToLatin1)
         std::string data;  // the title frame's data
         std::string title;
     };
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const std::u16string russian = u"\u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438";
     const Row rows[] = {
-        {"Latin-1", 3, "\0Caf\xE9"s, "Caf\xE9"},
-        {"UTF-16 little-endian with its mark", 3, "\x01"s + Utf16LE(u"Caf\u00e9 del Mar"), "Caf\xE9 del Mar"},
-        {"UTF-16 big-endian with its mark", 3, "\x01"s + Utf16BE(u"Caf\u00e9", true), "Caf\xE9"},
-        {"UTF-16 without a mark is little-endian", 3, "\x01"s + Utf16LE(u"Caf\u00e9", false), "Caf\xE9"},
-        {"UTF-16 big-endian", 3, "\x02"s + Utf16BE(u"Caf\u00e9"), "Caf\xE9"},
-        {"UTF-8", 3, "\x03"s + Utf8(u"Caf\u00e9"), "Caf\xE9"},
-        {"above U+00FF", 3, "\x01"s + Utf16LE(u"\u20ac5 \u2014 \u00ff"), "?5 ? \xFF"},
-        {"outside the BMP in UTF-16: one '?'", 3, "\x01"s + Utf16LE(u"a\U0001F3B5b"), "a?b"},
-        {"outside the BMP in UTF-8: one '?'", 3, "\x03"s + Utf8(u"a\U0001F3B5b"), "a?b"},
-        {"unpaired high surrogate", 3, "\x01"s + Utf16LE(u"a") + "\x00\xD8"s + Utf16LE(u"b", false), "a?b"},
-        {"unpaired low surrogate", 3, "\x02"s + Utf16BE(u"a") + "\xDC\x00"s, "a?"},
+        {"Latin-1", 3, "\0Caf\xE9"s, Utf8(u"Caf\u00e9")},
+        {"UTF-16 little-endian with its mark", 3, "\x01"s + Utf16LE(russian), Utf8(russian)},
+        {"UTF-16 big-endian with its mark", 3, "\x01"s + Utf16BE(u"\u0141\u00f3d\u017a", true),
+         Utf8(u"\u0141\u00f3d\u017a")},
+        {"UTF-16 without a mark is little-endian", 3, "\x01"s + Utf16LE(u"\u6771\u4eac", false), Utf8(u"\u6771\u4eac")},
+        {"UTF-16 big-endian", 3, "\x02"s + Utf16BE(u"\u05e9\u05dc\u05d5\u05dd"), Utf8(u"\u05e9\u05dc\u05d5\u05dd")},
+        {"UTF-8", 3, "\x03"s + Utf8(u"\u30ad\u30e3\u30f3\u30c7\u30a3"), Utf8(u"\u30ad\u30e3\u30f3\u30c7\u30a3")},
+        {"above U+FFFF in UTF-16", 3, "\x01"s + Utf16LE(u"a\U0001F3B5b"), "a\xF0\x9F\x8E\xB5" "b"},
+        {"above U+FFFF in UTF-8", 3, "\x03"s + Utf8(u"a\U0001F3B5b"), "a\xF0\x9F\x8E\xB5" "b"},
+        {"unpaired high surrogate", 3, "\x01"s + Utf16LE(u"a") + "\x00\xD8"s + Utf16LE(u"b", false), "a" + r + "b"},
+        {"unpaired low surrogate", 3, "\x02"s + Utf16BE(u"a") + "\xDC\x00"s, "a" + r},
         {"odd last byte of UTF-16 dropped", 3, "\x01"s + Utf16LE(u"ab") + "c", "ab"},
         {"a mark alone", 3, "\x01\xFF\xFE"s, ""},
-        {"stray UTF-8 bytes", 3, "\x03" "a\x80" "b\xC3"s, "a?b?"},
-        {"overlong UTF-8", 3, "\x03" "\xC0\xAF" "x"s, "??x"},
-        {"UTF-8 surrogate", 3, "\x03" "\xED\xA0\x80"s, "???"},
-        {"UTF-8 cut in a sequence", 3, "\x03" "a\xE2\x82"s, "a??"},
+        {"stray UTF-8 bytes", 3, "\x03" "a\x80" "b\xC3"s, "a" + r + "b" + r},
+        {"overlong UTF-8", 3, "\x03" "\xC0\xAF" "x"s, r + r + "x"},
+        {"UTF-8 surrogate", 3, "\x03" "\xED\xA0\x80"s, r + r + r},
+        {"UTF-8 cut in a sequence", 3, "\x03" "a\xE2\x82"s, "a" + r},
         {"terminators go", 3, "\x01"s + Utf16LE(u"End") + "\0\0\0\0"s, "End"},
         {"Latin-1 terminator", 3, "\0End\0"s, "End"},
         {"version 3 keeps a zero inside", 3, "\0A\0B"s, "A\0B"s},
         {"version 3 UTF-16 keeps a zero inside, a mark behind it is none",
-         3, "\x01"s + Utf16LE(u"A") + "\0\0"s + Utf16BE(u"B", true), "A\0B"s},
+         3, "\x01"s + Utf16LE(u"A") + "\0\0"s + Utf16BE(u"\u0411", true), Utf8(u"A\0\u0411"s)},
         {"version 4 values joined", 4, "\x03" "A\0B\0"s, "A / B"},
         {"version 4 UTF-16 values, each with its own mark", 4,
-         "\x01"s + Utf16LE(u"One") + "\0\0"s + Utf16BE(u"Two", true) + "\0\0"s, "One / Two"},
+         "\x01"s + Utf16LE(u"\u039f\u03bd\u03b5") + "\0\0"s + Utf16BE(u"Two", true) + "\0\0"s,
+         Utf8(u"\u039f\u03bd\u03b5 / Two")},
         {"version 4 empty value kept", 4, "\0A\0\0B"s, "A /  / B"},
-        {"encoding 3 in version 2", 2, "\x03"s + Utf8(u"\u00e9t\u00e9"), "\xE9t\xE9"},
-        {"encoding 2 in version 3", 3, "\x02"s + Utf16BE(u"\u00e9"), "\xE9"},
-        {"blanks trimmed after decoding", 3, "\x01"s + Utf16LE(u"\u00a0 x \t"), "\xA0 x"},
+        {"encoding 3 in version 2", 2, "\x03"s + Utf8(u"\u00e9t\u00e9"), Utf8(u"\u00e9t\u00e9")},
+        {"encoding 1 in version 2", 2, "\x01"s + Utf16LE(u"\u041a\u0438\u043d\u043e"), Utf8(u"\u041a\u0438\u043d\u043e")},
+        {"encoding 2 in version 3", 3, "\x02"s + Utf16BE(u"\u00e9"), Utf8(u"\u00e9")},
+        {"blanks trimmed after decoding, beyond ASCII kept", 3, "\x01"s + Utf16LE(u"\u00a0 \u3000x \t"),
+         Utf8(u"\u00a0 \u3000x")},
     };
     std::vector<ReadCase> cases;
     for (const Row& row : rows) {
@@ -325,61 +338,94 @@ TEST(ReadTag, DecodesEveryEncodingToLatin1)
     ExpectReadCases(cases);
 }
 
-// Texts of up to 1,000 characters come back whole in every encoding, also
-// what the window writes: 250 typed characters, in every field.
+// Texts of up to 1,000 characters (code points, whatever their width) come
+// back whole in every encoding, also what the window writes: 250 typed
+// characters, in every field. The comment has the widest empty description
+// in front of it: a byte-order mark and two zero bytes.
 TEST(ReadTag, LongTextsComeBackWhole)
 {
     for (const std::size_t length : {249u, 250u, 251u, 1000u}) {
-        const std::string latin1(length, 'x');
-        const std::u16string wide(length, u'\u00e9');
-        const std::string wideLatin1(length, '\xE9');
-        const std::string encodings[] = {"\0"s + latin1, "\x01"s + Utf16LE(wide), "\x02"s + Utf16BE(wide),
-                                         "\x03"s + Utf8(wide)};
-        for (int encoding = 0; encoding < 4; ++encoding) {
-            SCOPED_TRACE(testing::Message() << length << " characters in encoding " << encoding);
-            const std::string& data = encodings[encoding];
-            const std::string expected = encoding == 0 ? latin1 : wideLatin1;
-            const std::string frames = Frame("TIT2", data) + Frame("TPE1", data) + Frame("TALB", data) +
-                                       Frame("TYER", data) + Frame("TCON", data) +
-                                       Frame("COMM", data.substr(0, 1) + "eng" +
-                                                         (encoding == 1 || encoding == 2 ? "\0\0"s : "\0"s) +
-                                                         data.substr(1));
-            TempFolder folder;
-            const auto path = folder.Path("a.mp3");
-            WriteFile(path, Tag(frames) + Audio(100));
-            TID3v2 tag;
-            ASSERT_TRUE(tag.ReadTag(path));
-            EXPECT_EQ(tag.Title(), expected);
-            EXPECT_EQ(tag.Artist(), expected);
-            EXPECT_EQ(tag.Album(), expected);
-            EXPECT_EQ(tag.Year(), expected);
-            EXPECT_EQ(tag.Genre(), expected);
-            EXPECT_EQ(tag.Comment(), expected);
+        std::u16string astral;
+        for (std::size_t i = 0; i < length; ++i)
+            astral += u"\U0001F3B5";
+        const std::u16string wides[] = {std::u16string(length, u'\u00e9'), astral};
+        for (const std::u16string& wide : wides) {
+            const std::string latin1(length, 'x');
+            const std::string encodings[] = {"\0"s + latin1, "\x01"s + Utf16LE(wide), "\x02"s + Utf16BE(wide),
+                                             "\x03"s + Utf8(wide)};
+            const std::string descriptions[] = {"\0"s, Utf16LE(u"") + "\0\0"s, "\0\0"s, "\0"s};
+            for (int encoding = 0; encoding < 4; ++encoding) {
+                SCOPED_TRACE(testing::Message() << length << " characters of " << wide.size() / length
+                                                << " units in encoding " << encoding);
+                const std::string& data = encodings[encoding];
+                const std::string expected = encoding == 0 ? latin1 : Utf8(wide);
+                const std::string frames = Frame("TIT2", data) + Frame("TPE1", data) + Frame("TALB", data) +
+                                           Frame("TYER", data) + Frame("TCON", data) +
+                                           Frame("COMM", data.substr(0, 1) + "eng" + descriptions[encoding] +
+                                                             data.substr(1));
+                TempFolder folder;
+                const auto path = folder.Path("a.mp3");
+                WriteFile(path, Tag(frames) + Audio(100));
+                TID3v2 tag;
+                ASSERT_TRUE(tag.ReadTag(path));
+                EXPECT_EQ(tag.Title(), expected);
+                EXPECT_EQ(tag.Artist(), expected);
+                EXPECT_EQ(tag.Album(), expected);
+                EXPECT_EQ(tag.Year(), expected);
+                EXPECT_EQ(tag.Genre(), expected);
+                EXPECT_EQ(tag.Comment(), expected);
+            }
         }
     }
 }
 
-// Beyond 1,000 characters a text is cut, and no more of its frame is read
-// than the characters need.
+// Beyond 1,000 characters a text is cut to its first 1,000; a character
+// that the reading's bound cuts in half is left out, not replaced.
 TEST(ReadTag, TextsBeyond1000CharactersAreCut)
 {
-    const std::string latin1 = std::string(1000, 'a') + std::string(5000, 'b');
-    const std::string utf8 = Utf8(std::u16string(999, u'\u20ac')) + "xyz";
-    const std::pair<std::string, std::string> cases[] = {
-        {"\0"s + latin1, std::string(1000, 'a')},
-        {"\x03"s + utf8, std::string(999, '?') + "x"},
-        {"\x01"s + Utf16LE(std::u16string(1200, u'z')), std::string(1000, 'z')},
+    const std::string astral = "\xF0\x9F\x8E\xB5";  // U+1F3B5
+    std::u16string astrals;
+    std::string astralsUtf8;
+    for (int i = 0; i < 1000; ++i) {
+        astrals += u"\U0001F3B5";
+        astralsUtf8 += astral;
+    }
+    // One unit in front: the 1,001st character is the last pair, and the
+    // bytes read for 1,000 characters end in its middle.
+    const std::u16string cutPair = u"z" + astrals;
+    const std::string firstOfCutPair = "z" + astralsUtf8.substr(0, 999 * 4);
+    const std::string plainComment16 = "\x01" "eng"s + Utf16LE(u"") + "\0\0"s;
+    struct Case {
+        const char* name;
+        std::string frame;
+        std::string title;
+        std::string comment;
     };
-    for (const auto& [data, title] : cases) {
+    const Case cases[] = {
+        {"Latin-1", Frame("TIT2", "\0"s + std::string(1000, 'a') + std::string(5000, 'b')), std::string(1000, 'a'), ""},
+        {"UTF-8", Frame("TIT2", "\x03"s + Utf8(std::u16string(999, u'\u20ac')) + "xyz"),
+         Utf8(std::u16string(999, u'\u20ac')) + "x", ""},
+        {"UTF-8 of four bytes each", Frame("TIT2", "\x03"s + astralsUtf8 + astral), astralsUtf8, ""},
+        {"UTF-16", Frame("TIT2", "\x01"s + Utf16LE(std::u16string(1200, u'z'))), std::string(1000, 'z'), ""},
+        {"UTF-16 pairs", Frame("TIT2", "\x01"s + Utf16LE(astrals + u"\U0001F3B5")), astralsUtf8, ""},
+        {"UTF-16 pair cut by the bound", Frame("TIT2", "\x01"s + Utf16LE(cutPair)), firstOfCutPair, ""},
+        {"UTF-16 big-endian pair cut by the bound", Frame("TIT2", "\x02"s + Utf16BE(cutPair)), firstOfCutPair, ""},
+        {"UTF-8 character cut by the bound", Frame("TIT2", "\x03"s + Utf8(cutPair)), firstOfCutPair, ""},
+        {"UTF-16 comment of 1,000 pairs", Frame("COMM", plainComment16 + Utf16LE(astrals) + "\0\0"s), "",
+         astralsUtf8},
+        {"UTF-16 comment with a pair cut by the bound", Frame("COMM", plainComment16 + Utf16LE(cutPair)), "",
+         firstOfCutPair},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteFile(path, Tag(Frame("TIT2", data)));
+        WriteFile(path, Tag(c.frame));
         TID3v2 tag;
         ASSERT_TRUE(tag.ReadTag(path));
-        EXPECT_EQ(tag.Title(), title);
+        EXPECT_EQ(tag.Title(), c.title);
+        EXPECT_EQ(tag.Comment(), c.comment);
     }
-    EXPECT_EQ(ID3v2::MaxFrameData(ID3v2::kLatin1, ID3v2::kTitle), 1001u);
-    EXPECT_EQ(ID3v2::MaxFrameData(ID3v2::kUtf16, ID3v2::kComment), 1u + 7u + 4002u);
 }
 
 // What the walk stores: the frame's data, encoding byte first, no more of
@@ -396,7 +442,70 @@ TEST(LoadFrames, KeepsTheDataOfTheFieldsFrames)
     EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
     EXPECT_EQ(info.FrameText[ID3v2::kArtist], "\0"s + std::string(1000, 'a'));
     EXPECT_EQ(info.FrameText[ID3v2::kYear], "");
-    EXPECT_EQ(info.StandInText[ID3v2::kYear], "\0" "2004"s);
+    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+}
+
+// A file that is shorter than when it was measured (another program cut it
+// meanwhile): a frame of which the file holds less than its field would read
+// is not stored, and the walk ends there.
+TEST(WalkFrames, StoresNoFrameThatTheFileCutsShort)
+{
+    const std::string frames3 = kTitleABC + TextFrame("TPE1", "Artist");
+    const std::string frames4 = FrameV24("TIT2", "\0ABC"s) + FrameV24("TPE1", "\0Artist"s);
+    const std::string longArtist = kTitleABC + Frame("TPE1", "\0"s + std::string(3000, 'a'));
+    struct Case {
+        const char* name;
+        std::string tag;
+        std::size_t kept;  // bytes of it left in the file
+        std::string artist;
+    };
+    const Case cases[] = {
+        {"version 3, cut in the artist's text", Tag(frames3), 10 + 14 + 10 + 3, ""},
+        {"version 3, cut at the artist's encoding byte", Tag(frames3), 10 + 14 + 10, ""},
+        {"version 3 unsynchronised", TagOf(3, Unsynchronise(frames3), 0x80), 10 + 14 + 10 + 3, ""},
+        {"version 4", TagOf(4, frames4), 10 + 14 + 10 + 3, ""},
+        {"what the field reads is there", Tag(longArtist), 10 + 14 + 10 + 1500, "\0"s + std::string(1000, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, c.tag.substr(0, c.kept));
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ID3v2::TagInfo info;
+        ASSERT_TRUE(ID3v2::ReadHeader(fd, static_cast<std::int64_t>(c.tag.size()), info));
+        ID3v2::WalkFrames(fd, info);
+        ::close(fd);
+        EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
+        EXPECT_EQ(info.FrameText[ID3v2::kArtist], c.artist);
+    }
+}
+
+// A frame known by its id goes to its field's slot, or to the stand-in
+// text of its rank; the ids are those of the record's version.
+TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
+{
+    ID3v2::TagInfo info;
+    info.Version = 4;
+    ID3v2::StoreFrame("TIT2", "\0Title"s, info);
+    ID3v2::StoreFrame("TDRL", "\0" "2001"s, info);
+    ID3v2::StoreFrame("TDRC", "\0" "2004"s, info);
+    ID3v2::StoreFrame("COMM", "\0engD\0described"s, info);  // a description: no comment
+    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
+    ID3v2::StoreFrame("TXXX", "\0other"s, info);
+    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0Title"s);
+    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    EXPECT_EQ(info.StandInText[ID3v2::kYear][1], "\0" "2001"s);
+    EXPECT_EQ(info.FrameText[ID3v2::kComment], "");
+    for (const ID3v2::Slot slot : {ID3v2::kArtist, ID3v2::kAlbum, ID3v2::kTrack, ID3v2::kYear, ID3v2::kGenre})
+        EXPECT_EQ(info.FrameText[slot], "") << slot;
+
+    info.Version = 2;
+    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
+    ID3v2::StoreFrame("COM", "\0eng\0plain"s, info);
+    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0version 2"s);
+    EXPECT_EQ(info.FrameText[ID3v2::kComment], "\0eng\0plain"s);
 }
 
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)

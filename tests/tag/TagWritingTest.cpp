@@ -93,29 +93,76 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
     const auto path = folder.Path("a.mp3");
     WriteFile(path, Tag(TextFrame("TIT2", "Old"), 500) + kAudio);
     TID3v2 tag;
-    tag.SetTitle("  Caf\xe9 del Mar  ");
+    tag.SetTitle(Utf8(u"  Caf\u00e9 del Mar  "));
     tag.SetArtist(std::string(1000, 'a'));  // the longest text that reads back whole
-    tag.SetAlbum("Album");
+    tag.SetAlbum(Utf8(u"\u0141\u00f3d\u017a \u2014 \u017b\u00f3\u0142\u0107"));
     tag.SetTrack(255);
     tag.SetYear("1999");
-    tag.SetGenre("Chill");
-    tag.SetComment("Latin-1 \xa0\xff");
+    tag.SetGenre(Utf8(u"\u30ed\u30c3\u30af \U0001F3B8"));
+    tag.SetComment("Latin-1 \xa0\xff");  // bytes that are no UTF-8: their Latin-1 characters
     ASSERT_TRUE(tag.WriteTag(path));
 
     TID3v2 back;
     ASSERT_TRUE(back.ReadTag(path));
     EXPECT_TRUE(back.Exists());
     EXPECT_EQ(back.Version(), 3);
-    EXPECT_EQ(back.Title(), "Caf\xe9 del Mar");  // leading blanks go on reading
+    EXPECT_EQ(back.Title(), Utf8(u"Caf\u00e9 del Mar"));  // leading blanks go on reading
     EXPECT_EQ(back.Artist(), std::string(1000, 'a'));
-    EXPECT_EQ(back.Album(), "Album");
+    EXPECT_EQ(back.Album(), tag.Album());
     EXPECT_EQ(back.Track(), 255);
     EXPECT_EQ(back.Year(), "1999");
-    EXPECT_EQ(back.Genre(), "Chill");
-    EXPECT_EQ(back.Comment(), "Latin-1 \xa0\xff");
+    EXPECT_EQ(back.Genre(), tag.Genre());
+    EXPECT_EQ(back.Comment(), Utf8(u"Latin-1 \u00a0\u00ff"));
     const std::string bytes = ReadFile(path);
     EXPECT_EQ(back.Size(), static_cast<std::int32_t>(bytes.size() - kAudio.size()));
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(back.Size())), kAudio);
+}
+
+// A text beyond Latin-1 is written in UTF-16 little-endian with its mark and
+// a terminator; the others stay as they were, so one tag may hold both.
+TEST(WriteTag, WritesEachFrameInLatin1OrUtf16)
+{
+    struct Case {
+        std::string name;
+        void (*fill)(TID3v2&);
+        std::string frames;
+    };
+    const Case cases[] = {
+        {"Cyrillic", [](TID3v2& t) { t.SetTitle(Utf8(u"\u041a\u0438\u043d\u043e")); },
+         Bytes({'T', 'I', 'T', '2', 0, 0, 0, 13, 0, 0, 1, 0xFF, 0xFE, 0x1A, 0x04, 0x38, 0x04, 0x3D, 0x04, 0x3E, 0x04,
+                0, 0})},
+        {"CJK", [](TID3v2& t) { t.SetArtist(Utf8(u"\u6771\u4eac")); },
+         Bytes({'T', 'P', 'E', '1', 0, 0, 0, 9, 0, 0, 1, 0xFF, 0xFE, 0x71, 0x67, 0xAC, 0x4E, 0, 0})},
+        {"above U+FFFF: a surrogate pair", [](TID3v2& t) { t.SetAlbum("\xF0\x9F\x8E\xB5"); },
+         Bytes({'T', 'A', 'L', 'B', 0, 0, 0, 9, 0, 0, 1, 0xFF, 0xFE, 0x3C, 0xD8, 0xB5, 0xDF, 0, 0})},
+        {"Latin-1 and beyond in one text: all of it UTF-16",
+         [](TID3v2& t) { t.SetTitle(Utf8(u"\u00e9\u0416")); },
+         Bytes({'T', 'I', 'T', '2', 0, 0, 0, 9, 0, 0, 1, 0xFF, 0xFE, 0xE9, 0x00, 0x16, 0x04, 0, 0})},
+        {"a Latin-1 character written as UTF-8 is its one byte", [](TID3v2& t) { t.SetTitle(Utf8(u"Caf\u00e9")); },
+         TextFrame("TIT2", "Caf\xE9")},
+        {"frames of both encodings in one tag",
+         [](TID3v2& t) {
+             t.SetTitle("Plain");
+             t.SetArtist(Utf8(u"\u05d0"));
+             t.SetTrack(3);
+         },
+         TextFrame("TIT2", "Plain") + Bytes({'T', 'P', 'E', '1', 0, 0, 0, 7, 0, 0, 1, 0xFF, 0xFE, 0xD0, 0x05, 0, 0}) +
+             TextFrame("TRCK", "3")},
+        {"the comment in encoding 1", [](TID3v2& t) { t.SetComment(Utf8(u"\u03a9")); },
+         Bytes({'C', 'O', 'M', 'M', 0, 0, 0, 14, 0, 0, 1, 'e', 'n', 'g', 0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0xA9, 0x03, 0,
+                0})},
+        {"bytes that are no UTF-8 are Latin-1", [](TID3v2& t) { t.SetComment("\xE9t\xE9 \xC3"); },
+         Frame("COMM", "\0eng\0\xE9t\xE9 \xC3"s)},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kAudio);
+        TID3v2 tag;
+        c.fill(tag);
+        ASSERT_TRUE(tag.WriteTag(path)) << c.name;
+        EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio) << c.name;
+    }
 }
 
 // How a write and a removal treat the old content of a file.
@@ -303,6 +350,20 @@ TEST(WriteTag, RefusesATagTooLargeForItsSizeField)
     // Two frames of 11 bytes' overhead each: one byte over the limit.
     tag.SetTitle("A");
     tag.SetComment(std::string(ID3v2::kMaxTagBodySize - 12 - 15 + 1, 'c'));
+    EXPECT_FALSE(tag.WriteTag(path));
+    EXPECT_EQ(ReadFile(path), kAudio);
+    EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
+}
+
+// The bound counts the frames as encoded: one character beyond Latin-1
+// doubles the comment's size, though its UTF-8 text is half the bound.
+TEST(WriteTag, RefusesATagWhoseEncodedFramesAreTooLarge)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kAudio);
+    TID3v2 tag;
+    tag.SetComment(std::string(ID3v2::kMaxTagBodySize / 2, 'c') + Utf8(u"\u0416"));
     EXPECT_FALSE(tag.WriteTag(path));
     EXPECT_EQ(ReadFile(path), kAudio);
     EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);

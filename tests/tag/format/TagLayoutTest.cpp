@@ -78,10 +78,12 @@ TEST(FillHeader, SetsAVersion3HeaderSizedForTheTexts)
     EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.FileSize, 1234);
 
-    info.FrameText[kTitle] = "ABC";
+    // A slot holds a frame's data, encoding byte first.
+    const std::string data = Bytes({0}) + "ABC";
+    info.FrameText[kTitle] = data;
     FillHeader(info);
     EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0x0E}));
-    EXPECT_EQ(info.FrameText[kTitle], "ABC");
+    EXPECT_EQ(info.FrameText[kTitle], data);
 }
 
 TEST(FillHeader, WritesTheSizeInSevenBitGroups)
@@ -98,9 +100,9 @@ TEST(FillHeader, WritesTheSizeInSevenBitGroups)
     };
     for (const auto& c : cases) {
         TagInfo info;
-        // Two frames: one of 11 bytes, the other making up the rest.
-        info.FrameText[kTitle] = "A";
-        info.FrameText[kComment] = std::string(c.sum - 12 - 11, 'x');
+        // Two frames: one of 12 bytes, the other making up the rest.
+        info.FrameText[kTitle] = Bytes({0}) + "A";
+        info.FrameText[kComment] = std::string(c.sum - 12 - 10, 'x');
         ASSERT_EQ(FramesSize(info), c.sum);
         FillHeader(info);
         EXPECT_EQ(info.SizeBytes, c.sizeBytes) << c.sum;

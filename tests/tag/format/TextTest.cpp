@@ -29,6 +29,10 @@ TEST(Text, TrimRemovesBytesUpTo32FromTheEndsOnly)
         // 33, 127 and bytes from 128 on stop the removal.
         {"\x7f!\xa0", "\x7f!\xa0", "\x7f!\xa0"},
         {" \xa0 ", "\xa0", " \xa0"},
+        // Every byte of a UTF-8 character beyond ASCII is 128 or more: kept
+        // whole, U+00A0 and U+3000 (spaces though they are) among them.
+        {" \xD0\x96 \xC2\xA0\t", "\xD0\x96 \xC2\xA0", " \xD0\x96 \xC2\xA0"},
+        {"\xE3\x80\x80x\xE3\x80\x80\n", "\xE3\x80\x80x\xE3\x80\x80", "\xE3\x80\x80x\xE3\x80\x80"},
         {"a\0b"s, "a\0b"s, "a\0b"s},
     };
     for (const auto& c : cases) {
