@@ -2,6 +2,7 @@
 
 #include "tag/TagReading.h"
 #include "tag/file/ExtendedAttributes.h"
+#include "tag/file/FileContent.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/PinnedFile.h"
@@ -72,6 +73,11 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
+    const std::int64_t audioLength = info.FileSize - audioStart;
+    // What the old tag held when the save began, to be compared at the end.
+    const auto oldTag = DigestOf(file.File(), 0, audioStart);
+    if (!oldTag)
+        return false;
 
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
@@ -80,11 +86,18 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    if (!CopyRange(file.File(), audioStart, info.FileSize - audioStart, temporary.Get(), tagLength))
+    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;
     if (::fsync(temporary.Get()) != 0)
+        return false;
+    // A write that left the times as they were (a coarse clock, a second
+    // write into a page already dirty through a shared mapping) shows only
+    // in the bytes: the old file must still hold its old tag and exactly the
+    // audio the new file holds.
+    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength) ||
+        DigestOf(file.File(), 0, audioStart) != oldTag)
         return false;
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is

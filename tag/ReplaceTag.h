@@ -21,7 +21,10 @@ namespace ID3v2 {
 // fails before the rename: among others when there is no tag to remove,
 // when the user is neither the file's owner nor allowed to write it, when
 // its owner, group, ACL or an attribute cannot be carried over exactly, or
-// when another program changed or replaced the file during the copy. Also
+// when another program changed or replaced the file during the copy: the
+// old tag and the audio are read again after the new file is synced and
+// compared, so a change that left the file's times as they were is seen
+// too. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.
 bool ReplaceTag(const std::string& fileName, const std::string* newTag);
