@@ -17,6 +17,10 @@ test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 
 # A save is tried on a FAT image mounted through FUSE (a file system with
 # no owners or permissions): mkfs.vfat makes it, fusefat mounts it.
 test_packages+=(dosfstools fusefat)
+# A save against changes that leave the times as they were is tried on an
+# ext4 image of whole-second times (mkfs.ext4 -I 128), mounted on a loop
+# device.
+test_packages+=(e2fsprogs mount)
 
 # The packaging tests validate the installed desktop entry and AppStream
 # metadata, build the Debian package and start the installed program under

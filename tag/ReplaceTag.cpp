@@ -102,7 +102,13 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    if (!temporary.ReplaceIf(file.Name(), [&file] { return file.Unchanged(); }))
+    const auto lastLook = [&file] {
+        if (!file.Unchanged())
+            return false;
+        file.LetGoBeforeRename();
+        return true;
+    };
+    if (!temporary.ReplaceIf(file.Name(), lastLook))
         return false;
     return SyncFolder(file.Folder());
 }
