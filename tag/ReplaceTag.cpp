@@ -1,10 +1,12 @@
 #include "tag/ReplaceTag.h"
 
 #include "tag/TagReading.h"
+#include "tag/file/DataRuns.h"
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileContent.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/FreeSpace.h"
 #include "tag/file/PinnedFile.h"
 #include "tag/file/TemporaryFile.h"
 #include "tag/format/TagLayout.h"
@@ -50,6 +52,16 @@ bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, b
     return !keepsOwners || ::fchmod(to, (original.st_mode & 0777) | S_IWUSR) == 0;
 }
 
+// Whether the new file fits, its holes not counted, so that a save that
+// cannot is refused before anything is made. A file system that gives no
+// figures is not judged; one that runs out all the same fails the copy.
+bool HasRoomFor(const PinnedFile& file, std::int64_t tagLength, std::int64_t audioStart, std::int64_t audioLength)
+{
+    const auto free = FreeBytesForUser(file.Folder());
+    const auto data = DataBytes(file.File(), audioStart, audioLength);
+    return data && (!free || tagLength + *data <= *free);
+}
+
 // Makes the rename itself durable.
 bool SyncFolder(int folder)
 {
@@ -79,11 +91,14 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     if (!oldTag)
         return false;
 
+    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
+    if (!HasRoomFor(file, tagLength, audioStart, audioLength))
+        return false;
+
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
     if (!temporary.Create() || !CarryOverOwner(temporary.Get(), original, keepsOwners))
         return false;
-    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
     if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength))

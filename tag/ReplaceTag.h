@@ -20,7 +20,10 @@ namespace ID3v2 {
 // False, with the file untouched and nothing left beside it, when anything
 // fails before the rename: among others when there is no tag to remove,
 // when the user is neither the file's owner nor allowed to write it, when
-// its owner, group, ACL or an attribute cannot be carried over exactly, or
+// its owner, group, ACL or an attribute cannot be carried over exactly, when
+// the file system has less room left for the user than the new file needs
+// (found before anything is made; a sparse file's holes, which stay holes,
+// not counted), or
 // when another program changed or replaced the file during the copy: the
 // old tag and the audio are read again after the new file is synced and
 // compared, so a change that left the file's times as they were is seen

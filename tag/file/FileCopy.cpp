@@ -1,5 +1,6 @@
 #include "tag/file/FileCopy.h"
 
+#include "tag/file/DataRuns.h"
 #include "tag/file/FileHandle.h"
 
 #include <fcntl.h>
@@ -132,30 +133,22 @@ bool CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::in
 bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
 {
     const std::int64_t end = offset + length;
-    bool endsInHole = false;
+    std::int64_t dataEnd = offset;
     for (std::int64_t at = offset; at < end;) {
-        // ENXIO: nothing but a hole from here on. A file system without a
-        // map of its holes gives every byte as data.
-        off_t data = ::lseek(in, static_cast<off_t>(at), SEEK_DATA);
-        if (data < 0 && errno != ENXIO && errno != EINVAL && errno != EOPNOTSUPP)
+        const auto run = NextDataRun(in, at, end);
+        if (!run)
             return false;
-        const std::int64_t dataAt = data < 0 ? (errno == ENXIO ? end : at) : std::min<std::int64_t>(data, end);
-        if (dataAt > at) {
-            if (::lseek(out, static_cast<off_t>(dataAt - at), SEEK_CUR) < 0)
-                return false;
-            endsInHole = dataAt == end;
-            at = dataAt;
-            continue;
-        }
-        const off_t hole = ::lseek(in, static_cast<off_t>(at), SEEK_HOLE);
-        const std::int64_t holeAt = hole <= at ? end : std::min<std::int64_t>(hole, end);
-        if (!CopyData(in, at, holeAt - at, out, outPosition + (at - offset)))
+        // A hole is skipped, and stays one in out.
+        if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
             return false;
-        endsInHole = false;
-        at = holeAt;
+        if (run->end > run->start && !CopyData(in, run->start, run->end - run->start, out,
+                                               outPosition + (run->start - offset)))
+            return false;
+        dataEnd = run->end > run->start ? run->end : dataEnd;
+        at = run->end;
     }
     // A hole at the end gives out its length all the same.
-    return !endsInHole || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
+    return dataEnd == end || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
 }
 
 }  // namespace ID3v2
