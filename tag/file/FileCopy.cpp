@@ -2,6 +2,7 @@
 
 #include "tag/file/DataRuns.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/Pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
 constexpr std::int64_t kKernelCopyChunk = std::int64_t{1} << 30;
 // The block size of the usual file systems, and the page size.
 constexpr std::int64_t kBlockSize = 4096;
+// How much is copied before the disk is asked to start writing it.
+constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
 // As much as a pipe takes without a privilege (pipe-max-size).
 constexpr int kPipeSize = 1 << 20;
 
@@ -67,11 +70,11 @@ Copied CopyInKernel(int in, std::int64_t offset, std::int64_t length, int out)
 // faster than copy_file_range.
 Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out)
 {
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    const auto pipe = MakePipe();
+    if (!pipe)
         return Copied::kUnsupported;
-    const FileHandle readEnd(ends[0]);
-    const FileHandle writeEnd(ends[1]);
+    const FileHandle& readEnd = pipe->read;
+    const FileHandle& writeEnd = pipe->write;
     // A smaller pipe only means more calls.
     (void)::fcntl(writeEnd.Get(), F_SETPIPE_SZ, kPipeSize);
     return CopyWith(
@@ -141,9 +144,14 @@ bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::i
         // A hole is skipped, and stays one in out.
         if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
             return false;
-        if (run->end > run->start && !CopyData(in, run->start, run->end - run->start, out,
-                                               outPosition + (run->start - offset)))
-            return false;
+        for (std::int64_t from = run->start; from < run->end; from += kWritebackStep) {
+            if (!CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset)))
+                return false;
+            // The disk starts on what is copied while the rest is, so the sync
+            // at the end has less left to wait for. Only a hint: the sync
+            // reports what fails.
+            (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
         dataEnd = run->end > run->start ? run->end : dataEnd;
         at = run->end;
     }
