@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ TEST(FuseRename, ASaveOnFuseIsOneRenameWithNoHiddenFile)
     for (const std::string& name : seen)
         EXPECT_EQ(name.rfind(".fuse_hidden", 0), std::string::npos) << name << " seen in " << looks << " looks";
     EXPECT_EQ(FolderNames(image.Path("")), std::vector<std::string>{"a.mp3"});
+    std::printf("%d looks at the folder during a save on FUSE: %zu names seen\n", looks, seen.size());
     TID3v2 back;
     ASSERT_TRUE(back.ReadTag(path));
     EXPECT_EQ(back.Title(), "New");
