@@ -1,5 +1,6 @@
 #include "tag/file/DataRuns.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +15,15 @@ std::optional<DataRun> NextDataRun(int fd, std::int64_t at, std::int64_t end)
     // holes, so everything is data.
     if (data < 0 && errno != ENXIO && errno != EINVAL && errno != EOPNOTSUPP)
         return std::nullopt;
+    if (data < 0 && errno == ENXIO) {
+        // Also what a file cut short gives: that is no hole.
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || info.st_size < end)
+            return std::nullopt;
+        return DataRun{end, end};
+    }
     if (data < 0)
-        return errno == ENXIO ? DataRun{end, end} : DataRun{at, end};
+        return DataRun{at, end};
     const std::int64_t start = std::min<std::int64_t>(data, end);
     if (start == end)
         return DataRun{end, end};

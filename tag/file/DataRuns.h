@@ -14,7 +14,8 @@ struct DataRun {
 
 // The first run of data of fd at or after at, cut off at end; a run that
 // starts at end when nothing but holes is left. A file system that keeps no
-// map of its holes gives all of it as data. None when fd cannot be asked.
+// map of its holes gives all of it as data. None when fd cannot be asked,
+// or holds fewer than end bytes.
 std::optional<DataRun> NextDataRun(int fd, std::int64_t at, std::int64_t end);
 
 // How many of the length bytes of fd from offset on are data.

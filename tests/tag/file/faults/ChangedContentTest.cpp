@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -154,6 +155,33 @@ TEST(ChangedContent, AChangeWhereTheClockKeepsWholeSecondsIsSeen)
         EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how))
             << "the change moved the file's times within a second";
     }
+}
+
+// A file cut short while its audio is copied (the buffered copy, slowed
+// down): the copy itself finds the end too early and stops, before the
+// sync, and the save is refused.
+TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const std::string theirs = (kOld + kAudio).substr(0, 1 << 20);
+
+    // The header and the old tag are read first, then the copy reads 1 MiB
+    // at a time: this lands in its second read.
+    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120"});
+    std::this_thread::sleep_for(420ms);
+    ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    const auto made = [&run](const char* call) {
+        return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& c) { return c.call == call; });
+    };
+    EXPECT_GE(made("pread"), 3) << "the file was cut short before the copy began";
+    EXPECT_EQ(made("fsync"), 0) << "the copy went on past the file's end";
+    EXPECT_TRUE(ReadFile(path) == theirs) << "the shortened file was replaced";
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
 }  // namespace
