@@ -98,8 +98,10 @@ bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
     }
     const struct stat before = StatOf(fd);
 
-    RewriteProcess save(path, "New", {"fsync:1:delay1000"});
-    std::this_thread::sleep_for(300ms);
+    // Half a second for the copy and the sync of a few MiB, however busy
+    // the disk, and still within the second that the file was written in.
+    RewriteProcess save(path, "New", {"fsync:1:delay1500"});
+    std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
     if (how == How::kWriteInPlace)
         EXPECT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), static_cast<off_t>(at)),
