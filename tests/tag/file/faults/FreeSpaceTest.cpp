@@ -62,6 +62,11 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
     // Room for the file once, not for a second copy beside it.
     const std::string old = kOld + Audio(static_cast<std::size_t>(FreeBytes(folder_) * 6 / 10));
     WriteFile(path_, old);
+    // Written out, so that the free space no longer moves as it is.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::syncfs(fd), 0);
+    ::close(fd);
     const std::int64_t left = FreeBytes(folder_);
     ASSERT_LT(left, static_cast<std::int64_t>(old.size()));
     ASSERT_GT(left, 0);
@@ -71,7 +76,7 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
     EXPECT_FALSE(MadeAnything(run)) << "the save began a new file it had no room for";
     EXPECT_TRUE(ReadFile(path_) == old);
     EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"a.mp3"});
-    EXPECT_EQ(FreeBytes(folder_), left);
+    EXPECT_GE(FreeBytes(folder_), left) << "the save left something that takes room";
     std::printf("%zu bytes to save with %lld bytes free: refused before anything was made\n", old.size(),
                 static_cast<long long>(left));
 }
