@@ -1,8 +1,8 @@
 // Another program changes the file during a save in a way that leaves its
-// size and times as they were: a write in place where the file system keeps
-// whole seconds only (ext4 with 128-byte inodes, as FAT keeps 2 s), or a
-// second write into a page already dirty through a shared mapping, on any
-// file system. The fault shim holds the save right after the sync of its
+// size and times as they were: a write in place where the file system's
+// clock is coarse (ext4 with 128-byte inodes keeps whole seconds, FAT 2 s),
+// or a second write into a page already dirty through a shared mapping, on
+// any file system. The fault shim holds the save right after the sync of its
 // new file, and the change lands then. The save must see it in the bytes,
 // say false and leave the other program's version.
 #include "MountedImage.h"
@@ -143,19 +143,31 @@ TEST(ChangedContent, AWriteThroughAMappingThatLeavesTheTimesIsSeen)
     }
 }
 
-TEST(ChangedContent, AChangeWhereTheClockKeepsWholeSecondsIsSeen)
+TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
 {
-    const MountedImage image(MountedImage::Kind::kExt4WholeSeconds);
-    if (!image.Missing().empty())
-        GTEST_SKIP() << image.Missing();
-    ASSERT_TRUE(image.Mounted());
-    // A folder of its own, beside ext4's lost+found.
-    const std::string folder = image.Path("music");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how))
-            << "the change moved the file's times within a second";
+    struct FileSystem {
+        const char* name;
+        MountedImage::Kind kind;
+    };
+    const FileSystem systems[] = {
+        {"ext4 of whole seconds", MountedImage::Kind::kExt4WholeSeconds},
+        {"FAT through FUSE, 2 s", MountedImage::Kind::kFatThroughFuse},
+    };
+    for (const FileSystem& system : systems) {
+        SCOPED_TRACE(system.name);
+        const MountedImage image(system.kind);
+        if (!image.Missing().empty())
+            GTEST_SKIP() << image.Missing();
+        ASSERT_TRUE(image.Mounted());
+        int made = 0;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name);
+            // A folder of its own for each, beside ext4's lost+found, and a
+            // fresh file: fusefat cannot empty one.
+            const std::string folder = image.Path("music" + std::to_string(++made));
+            ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+            EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how)) << "the change moved the file's times within a second";
+        }
     }
 }
 
