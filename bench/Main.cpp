@@ -1,5 +1,6 @@
 // The benchmark command: each figure beside its floor, measured in the same
-// run, and their ratio; "--read" or "--folder-list" runs that figure alone.
+// run, and their ratio; "--read", "--rewrite" or "--folder-list" runs that
+// figure alone.
 // With a mode argument of its own child processes it is one of them instead,
 // run to be counted or measured from outside.
 #include "FolderListBench.h"
@@ -25,8 +26,9 @@ int main(int argc, char** argv)
         return bench::WriteTagMode(argv[2]);
     const bool folderListOnly = mode == "--folder-list";
     const bool readOnly = mode == "--read";
-    if (!mode.empty() && !folderListOnly && !readOnly) {
-        std::fprintf(stderr, "usage: %s [--read | --folder-list]\n", argv[0]);
+    const bool rewriteOnly = mode == "--rewrite";
+    if (!mode.empty() && !folderListOnly && !readOnly && !rewriteOnly) {
+        std::fprintf(stderr, "usage: %s [--read | --rewrite | --folder-list]\n", argv[0]);
         return 2;
     }
 
@@ -40,11 +42,11 @@ int main(int argc, char** argv)
     }
     const std::string work = folder->Path("");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!folderListOnly)
+    if (mode.empty() || readOnly)
         bench::RunReadBench(work);
-    if (!folderListOnly && !readOnly)
+    if (mode.empty() || rewriteOnly)
         bench::RunRewriteBench(work);
-    if (!readOnly)
+    if (mode.empty() || folderListOnly)
         bench::RunFolderListBench(work);
     return 0;
 }

@@ -6,6 +6,7 @@
 # part of scripts/test.sh.
 #   scripts/bench.sh                 every figure
 #   scripts/bench.sh --read          the read alone
+#   scripts/bench.sh --rewrite       the rewrite alone
 #   scripts/bench.sh --folder-list   the folder listing alone
 #   scripts/bench.sh --exit          the exit alone
 set -euo pipefail

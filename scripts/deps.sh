@@ -18,8 +18,10 @@ test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 
 # no owners or permissions): mkfs.vfat makes it, fusefat mounts it.
 test_packages+=(dosfstools fusefat)
 # bindfs mounts a folder whose owners and modes cannot change; ext4 and xfs
-# loop images hold inode flags (chattr, lsattr) and project ids.
-test_packages+=(bindfs e2fsprogs xfsprogs)
+# loop images hold inode flags (chattr, lsattr) and project ids, and an ext4
+# image of whole-second times (mkfs.ext4 -I 128) tries a save against changes
+# that leave the times as they were.
+test_packages+=(bindfs e2fsprogs xfsprogs mount)
 
 # The packaging tests validate the installed desktop entry and AppStream
 # metadata, build the Debian package and start the installed program under

@@ -1,9 +1,12 @@
 #include "tag/ReplaceTag.h"
 
 #include "tag/TagReading.h"
+#include "tag/file/DataRuns.h"
 #include "tag/file/ExtendedAttributes.h"
+#include "tag/file/FileContent.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/FreeSpace.h"
 #include "tag/file/InodeFlags.h"
 #include "tag/file/Leftovers.h"
 #include "tag/file/Ownership.h"
@@ -25,6 +28,16 @@ namespace {
 bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, bool keepsOwners)
 {
     return CopyExtendedAttributes(from, to) && GiveMode(to, original, keepsOwners);
+}
+
+// Whether the new file fits, its holes not counted, so that a save that
+// cannot is refused before anything is made. A file system that gives no
+// figures is not judged; one that runs out all the same fails the copy.
+bool HasRoomFor(const PinnedFile& file, std::int64_t tagLength, std::int64_t audioStart, std::int64_t audioLength)
+{
+    const auto free = FreeBytesForUser(file.Folder());
+    const auto data = DataBytes(file.File(), audioStart, audioLength);
+    return data && (!free || tagLength + *data <= *free);
 }
 
 // Makes the rename itself durable.
@@ -50,6 +63,15 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
+    const std::int64_t audioLength = info.FileSize - audioStart;
+    // What the old tag held when the save began, to be compared at the end.
+    const auto oldTag = DigestOf(file.File(), 0, audioStart);
+    if (!oldTag)
+        return false;
+
+    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
+    if (!HasRoomFor(file, tagLength, audioStart, audioLength))
+        return false;
 
     RemoveLeftovers(file.Folder());
     TemporaryFile temporary(file.Folder());
@@ -59,19 +81,31 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     if (!temporary.Create() || !GiveOwner(temporary.Get(), original, keepsOwners) ||
         !CopyInodeFlags(file.File(), temporary.Get()))
         return false;
-    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    if (!CopyRange(file.File(), audioStart, info.FileSize - audioStart, temporary.Get(), tagLength))
+    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;
     if (::fsync(temporary.Get()) != 0)
         return false;
+    // A write that left the times as they were (a coarse clock, a second
+    // write into a page already dirty through a shared mapping) shows only
+    // in the bytes: the old file must still hold its old tag and exactly the
+    // audio the new file holds.
+    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength) ||
+        DigestOf(file.File(), 0, audioStart) != oldTag)
+        return false;
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    if (!temporary.ReplaceIf(file.Name(), [&file] { return file.Unchanged(); }))
+    const auto lastLook = [&file] {
+        if (!file.Unchanged())
+            return false;
+        file.LetGoBeforeRename();
+        return true;
+    };
+    if (!temporary.ReplaceIf(file.Name(), lastLook))
         return false;
     return SyncFolder(file.Folder());
 }

@@ -25,8 +25,13 @@ namespace ID3v2 {
 // who may), when the kernel would not follow a link on the path for this
 // user, when another program holds a lock on it, when it or its folder is
 // append-only or immutable, when its owner, group, mode, ACL, an attribute,
-// an inode flag or its project id cannot be carried over exactly, or
-// when another program changed or replaced the file during the copy. Also
+// an inode flag or its project id cannot be carried over exactly, when the
+// file system has less room left for the user than the new file needs
+// (found before anything is made; a sparse file's holes, which stay holes,
+// not counted), or when another program changed or replaced the file during
+// the copy: the old tag and the audio are read again after the new file is
+// synced and compared, so a change that left the file's times as they were
+// is seen too. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.
 bool ReplaceTag(const std::string& fileName, const std::string* newTag);

@@ -1,6 +1,8 @@
 #include "tag/file/FileCopy.h"
 
+#include "tag/file/DataRuns.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/Pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +19,8 @@ constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
 constexpr std::int64_t kKernelCopyChunk = std::int64_t{1} << 30;
 // The block size of the usual file systems, and the page size.
 constexpr std::int64_t kBlockSize = 4096;
+// How much is copied before the disk is asked to start writing it.
+constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
 // As much as a pipe takes without a privilege (pipe-max-size).
 constexpr int kPipeSize = 1 << 20;
 
@@ -66,11 +70,11 @@ Copied CopyInKernel(int in, std::int64_t offset, std::int64_t length, int out)
 // faster than copy_file_range.
 Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out)
 {
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    const auto pipe = MakePipe();
+    if (!pipe)
         return Copied::kUnsupported;
-    const FileHandle readEnd(ends[0]);
-    const FileHandle writeEnd(ends[1]);
+    const FileHandle& readEnd = pipe->read;
+    const FileHandle& writeEnd = pipe->write;
     // A smaller pipe only means more calls.
     (void)::fcntl(writeEnd.Get(), F_SETPIPE_SZ, kPipeSize);
     return CopyWith(
@@ -132,30 +136,27 @@ bool CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::in
 bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
 {
     const std::int64_t end = offset + length;
-    bool endsInHole = false;
+    std::int64_t dataEnd = offset;
     for (std::int64_t at = offset; at < end;) {
-        // ENXIO: nothing but a hole from here on. A file system without a
-        // map of its holes gives every byte as data.
-        off_t data = ::lseek(in, static_cast<off_t>(at), SEEK_DATA);
-        if (data < 0 && errno != ENXIO && errno != EINVAL && errno != EOPNOTSUPP)
+        const auto run = NextDataRun(in, at, end);
+        if (!run)
             return false;
-        const std::int64_t dataAt = data < 0 ? (errno == ENXIO ? end : at) : std::min<std::int64_t>(data, end);
-        if (dataAt > at) {
-            if (::lseek(out, static_cast<off_t>(dataAt - at), SEEK_CUR) < 0)
+        // A hole is skipped, and stays one in out.
+        if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
+            return false;
+        for (std::int64_t from = run->start; from < run->end; from += kWritebackStep) {
+            if (!CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset)))
                 return false;
-            endsInHole = dataAt == end;
-            at = dataAt;
-            continue;
+            // The disk starts on what is copied while the rest is, so the sync
+            // at the end has less left to wait for. Only a hint: the sync
+            // reports what fails.
+            (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
         }
-        const off_t hole = ::lseek(in, static_cast<off_t>(at), SEEK_HOLE);
-        const std::int64_t holeAt = hole <= at ? end : std::min<std::int64_t>(hole, end);
-        if (!CopyData(in, at, holeAt - at, out, outPosition + (at - offset)))
-            return false;
-        endsInHole = false;
-        at = holeAt;
+        dataEnd = run->end > run->start ? run->end : dataEnd;
+        at = run->end;
     }
     // A hole at the end gives out its length all the same.
-    return !endsInHole || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
+    return dataEnd == end || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
 }
 
 }  // namespace ID3v2

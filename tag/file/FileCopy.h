@@ -10,8 +10,9 @@ namespace ID3v2 {
 // (SEEK_DATA, SEEK_HOLE) stay holes in out. Where a run of data goes to a
 // block boundary copy_file_range copies it (and may share the blocks);
 // elsewhere, where it is slower, a pipe between the two files does. Where
-// the kernel can do neither, a fixed 1 MiB buffer does. False when any call
-// fails or in holds fewer bytes than that.
+// the kernel can do neither, a fixed 1 MiB buffer does. Every 8 MiB the
+// disk is asked to start writing out, so a sync afterwards waits less. False
+// when any call fails or in holds fewer bytes than that.
 bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition);
 
 }  // namespace ID3v2

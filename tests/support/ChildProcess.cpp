@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include "tag/file/FileHandle.h"
+#include "tag/file/Pipe.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,19 +23,7 @@ namespace fixtures {
 namespace {
 
 using ID3v2::FileHandle;
-
-struct Pipe {
-    FileHandle read;
-    FileHandle write;
-};
-
-std::optional<Pipe> MakePipe()
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
-    return Pipe{FileHandle(fds[0]), FileHandle(fds[1])};
-}
+using ID3v2::MakePipe;
 
 // Reads both pipes to their end together, so that a program filling one
 // never blocks while we wait on the other.

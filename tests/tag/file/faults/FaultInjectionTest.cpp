@@ -428,8 +428,15 @@ TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
         };
         EXPECT_EQ(made("copy_file_range") > 0, c.aligned) << c.name;
         EXPECT_EQ(made("splice") > 0, !c.aligned) << c.name;
-        // Reading the header is the one pread.
-        EXPECT_EQ(made("pread"), 1) << c.name;
+        // The header and the old tag are read before the copy, and both
+        // files are read again after the sync to compare them; the copy
+        // itself reads nothing into a buffer.
+        const auto copyStart = std::find_if(run.trace.begin(), run.trace.end(), [](const TracedCall& t) {
+            return t.call == "copy_file_range" || t.call == "splice";
+        });
+        const auto synced = std::find_if(copyStart, run.trace.end(), [](const TracedCall& t) { return t.call == "fsync"; });
+        ASSERT_NE(synced, run.trace.end()) << c.name;
+        EXPECT_EQ(std::count_if(copyStart, synced, [](const TracedCall& t) { return t.call == "pread"; }), 0) << c.name;
     }
 }
 

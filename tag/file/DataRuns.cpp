@@ -1,0 +1,48 @@
+#include "tag/file/DataRuns.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace ID3v2 {
+
+std::optional<DataRun> NextDataRun(int fd, std::int64_t at, std::int64_t end)
+{
+    const off_t data = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
+    // ENXIO: nothing but a hole from here on. EINVAL, EOPNOTSUPP: no map of
+    // holes, so everything is data.
+    if (data < 0 && errno != ENXIO && errno != EINVAL && errno != EOPNOTSUPP)
+        return std::nullopt;
+    if (data < 0 && errno == ENXIO) {
+        // Also what a file cut short gives: that is no hole.
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || info.st_size < end)
+            return std::nullopt;
+        return DataRun{end, end};
+    }
+    if (data < 0)
+        return DataRun{at, end};
+    const std::int64_t start = std::min<std::int64_t>(data, end);
+    if (start == end)
+        return DataRun{end, end};
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    return DataRun{start, hole <= data ? end : std::min<std::int64_t>(hole, end)};
+}
+
+std::optional<std::int64_t> DataBytes(int fd, std::int64_t offset, std::int64_t length)
+{
+    const std::int64_t end = offset + length;
+    std::int64_t bytes = 0;
+    for (std::int64_t at = offset; at < end;) {
+        const auto run = NextDataRun(fd, at, end);
+        if (!run)
+            return std::nullopt;
+        bytes += run->end - run->start;
+        at = run->end;
+    }
+    return bytes;
+}
+
+}  // namespace ID3v2

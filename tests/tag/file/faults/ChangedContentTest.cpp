@@ -1,0 +1,201 @@
+// Another program changes the file during a save in a way that leaves its
+// size and times as they were: a write in place where the file system's
+// clock is coarse (ext4 with 128-byte inodes keeps whole seconds, FAT 2 s),
+// or a second write into a page already dirty through a shared mapping, on
+// any file system. The fault shim holds the save right after the sync of its
+// new file, and the change lands then. The save must see it in the bytes,
+// say false and leave the other program's version.
+#include "MountedImage.h"
+#include "RewriteProcess.h"
+#include "TagFixtures.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace fixtures;
+using namespace faults;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
+const std::string kAudio = Audio((7u << 19) + 5);
+// The title's text in the old tag, and a place well inside the audio.
+constexpr std::size_t kInTheTag = 21;
+constexpr std::size_t kInTheAudio = (3u << 20) + 17;
+const std::string kTheirs = "Thr";
+
+enum class How { kWriteInPlace, kSecondWriteThroughAMapping };
+
+bool SameTimes(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+struct stat StatOf(int fd)
+{
+    struct stat info {};
+    ::fstat(fd, &info);
+    return info;
+}
+
+// Waits for the start of a second, so that a run of well under a second
+// falls within it, and a clock of whole seconds does not move.
+void WaitForAFreshSecond()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long start = now.tv_sec;
+    while (now.tv_sec == start) {
+        std::this_thread::sleep_for(1ms);
+        ::clock_gettime(CLOCK_REALTIME, &now);
+    }
+    // The kernel stamps files from a clock that moves once a tick, behind.
+    std::this_thread::sleep_for(20ms);
+}
+
+struct Unmapper {
+    std::size_t size;
+    void operator()(char* map) const { ::munmap(map, size); }
+};
+
+// One save with the change landing in the middle of it. Gives false when
+// the change moved the file's size or times, so that the run shows nothing
+// beyond what the times show.
+bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
+{
+    const std::string path = folder + "/a.mp3";
+    std::string theirs = kOld + kAudio;
+    WaitForAFreshSecond();
+    WriteFile(path, theirs);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    void* mapped = ::mmap(nullptr, theirs.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd < 0 || mapped == MAP_FAILED) {
+        ADD_FAILURE() << "cannot open and map " << path;
+        return false;
+    }
+    const std::unique_ptr<char, Unmapper> map(static_cast<char*>(mapped), Unmapper{theirs.size()});
+    if (how == How::kSecondWriteThroughAMapping) {
+        // The first write makes the page dirty and moves the times; a
+        // second one into the same page moves nothing.
+        map.get()[at] = 'x';
+        theirs[at] = 'x';
+    }
+    const struct stat before = StatOf(fd);
+
+    // Half a second for the copy and the sync of a few MiB, however busy
+    // the disk, and still within the second that the file was written in.
+    RewriteProcess save(path, "New", {"fsync:1:delay1500"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
+    if (how == How::kWriteInPlace)
+        EXPECT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), static_cast<off_t>(at)),
+                  static_cast<ssize_t>(kTheirs.size()));
+    else
+        std::memcpy(map.get() + at, kTheirs.data(), kTheirs.size());
+    theirs.replace(at, kTheirs.size(), kTheirs);
+    const bool timesHeld = SameTimes(before, StatOf(fd));
+    const RewriteResult run = save.Wait();
+    ::close(fd);
+
+    EXPECT_EQ(run.status, 1) << "the save gave true over a change it did not keep";
+    EXPECT_TRUE(ReadFile(path) == theirs) << "the other program's change was lost";
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+    return timesHeld;
+}
+
+struct Case {
+    const char* name;
+    std::size_t at;
+    How how;
+};
+
+const Case kCases[] = {
+    {"a write in place into the old tag", kInTheTag, How::kWriteInPlace},
+    {"a write in place into the audio", kInTheAudio, How::kWriteInPlace},
+    {"a second write through a mapping into the old tag", kInTheTag, How::kSecondWriteThroughAMapping},
+    {"a second write through a mapping into the audio", kInTheAudio, How::kSecondWriteThroughAMapping},
+};
+
+TEST(ChangedContent, AWriteThroughAMappingThatLeavesTheTimesIsSeen)
+{
+    for (const Case& c : kCases) {
+        if (c.how != How::kSecondWriteThroughAMapping)
+            continue;
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        EXPECT_TRUE(SaveWhileChanged(folder.Path(""), c.at, c.how)) << "the mapped write moved the file's times";
+    }
+}
+
+TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
+{
+    struct FileSystem {
+        const char* name;
+        MountedImage::Kind kind;
+    };
+    const FileSystem systems[] = {
+        {"ext4 of whole seconds", MountedImage::Kind::kExt4WholeSeconds},
+        {"FAT through FUSE, 2 s", MountedImage::Kind::kFatThroughFuse},
+    };
+    for (const FileSystem& system : systems) {
+        SCOPED_TRACE(system.name);
+        const MountedImage image(system.kind);
+        if (!image.Missing().empty())
+            GTEST_SKIP() << image.Missing();
+        ASSERT_TRUE(image.Mounted());
+        int made = 0;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name);
+            // A folder of its own for each, beside ext4's lost+found, and a
+            // fresh file: fusefat cannot empty one.
+            const std::string folder = image.Path("music" + std::to_string(++made));
+            ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+            EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how)) << "the change moved the file's times within a second";
+        }
+    }
+}
+
+// A file cut short while its audio is copied (the buffered copy, slowed
+// down): the copy itself finds the end too early and stops, before the
+// sync, and the save is refused.
+TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const std::string theirs = (kOld + kAudio).substr(0, 1 << 20);
+
+    // The header and the old tag are read first, then the copy reads 1 MiB
+    // at a time: this lands in its second read.
+    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120"});
+    std::this_thread::sleep_for(420ms);
+    ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    const auto made = [&run](const char* call) {
+        return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& c) { return c.call == call; });
+    };
+    EXPECT_GE(made("pread"), 3) << "the file was cut short before the copy began";
+    EXPECT_EQ(made("fsync"), 0) << "the copy went on past the file's end";
+    EXPECT_TRUE(ReadFile(path) == theirs) << "the shortened file was replaced";
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+}  // namespace
