@@ -6,6 +6,9 @@
 #include "app/FileSystem.h"
 
 #include <QApplication>
+#include <QCollator>
+#include <QFile>
+#include <QLocale>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -51,17 +55,32 @@ void MakeFolder(const std::string& folder)
     }
 }
 
-// Every entry's name, as the least that listing a folder can cost.
-std::size_t BareReaddir(const std::string& folder)
+// Every entry's name, sorted as the user's language sorts names: the least
+// that a list in that order can cost. The sort is the collator's own work
+// (a key a name, then the keys compared), which no list in the user's order
+// can do without.
+std::size_t SortedReaddir(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.c_str());
-    std::size_t entries = 0;
     if (!dir)
         return 0;
+    std::vector<QString> names;
     while (const dirent* entry = ::readdir(dir))
-        entries += entry->d_name[0] != '\0';
+        if (entry->d_name[0] != '\0')
+            names.push_back(QFile::decodeName(entry->d_name));
     ::closedir(dir);
-    return entries;
+    // As the window sorts: English's order where the locale names no language.
+    const QLocale language;
+    QCollator collator(language.language() == QLocale::C ? QLocale(QLocale::English) : language);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QString& name : names)
+        keys.push_back(collator.sortKey(name));
+    std::sort(keys.begin(), keys.end(), [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
+        return a.compare(b) < 0;
+    });
+    return keys.size();
 }
 
 }  // namespace
@@ -95,8 +114,8 @@ void RunFolderListBench(const std::string& workFolder)
             listed = list.count();
             return took;
         }),
-        std::function<double()>([&] { return Seconds([&] { BareReaddir(folder); }); }));
-    PrintRatio("SetFolder", "opendir, readdir, closedir", times, kTarget);
+        std::function<double()>([&] { return Seconds([&] { SortedReaddir(folder); }); }));
+    PrintRatio("SetFolder", "readdir, the names sorted by the collator", times, kTarget);
     std::printf("  rows listed: %d of %d MP3 files; the event loop waits at most %.1f ms for one fill\n",
                 listed, kMp3Files, longest * 1e3);
 }
