@@ -5,7 +5,8 @@
 // any file system. The fault shim holds the save right after the sync of its
 // new file, and the change lands then. The save must see it in the bytes,
 // say false and leave the other program's version.
-#include "MountedImage.h"
+#include "FatImage.h"
+#include "LoopImage.h"
 #include "RewriteProcess.h"
 #include "TagFixtures.h"
 
@@ -147,15 +148,16 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
 {
     struct FileSystem {
         const char* name;
-        MountedImage::Kind kind;
+        std::unique_ptr<MountedFileSystem> (*mount)();
     };
     const FileSystem systems[] = {
-        {"ext4 of whole seconds", MountedImage::Kind::kExt4WholeSeconds},
-        {"FAT through FUSE, 2 s", MountedImage::Kind::kFatThroughFuse},
+        {"ext4 of whole seconds", [] { return std::unique_ptr<MountedFileSystem>(new Ext4WholeSecondsImage); }},
+        {"FAT through FUSE, 2 s", [] { return std::unique_ptr<MountedFileSystem>(new FatImage); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
-        const MountedImage image(system.kind);
+        const std::unique_ptr<MountedFileSystem> mounted = system.mount();
+        const MountedFileSystem& image = *mounted;
         if (!image.Missing().empty())
             GTEST_SKIP() << image.Missing();
         ASSERT_TRUE(image.Mounted());
