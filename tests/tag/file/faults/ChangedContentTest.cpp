@@ -3,8 +3,8 @@
 // clock is coarse (ext4 with 128-byte inodes keeps whole seconds, FAT 2 s),
 // or a second write into a page already dirty through a shared mapping, on
 // any file system. The fault shim holds the save right after the sync of its
-// new file, and the change lands then. The save must see it in the bytes,
-// say false and leave the other program's version.
+// new file and says so, and the change lands then. The save must see it in
+// the bytes, say false and leave the other program's version.
 #include "FatImage.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -99,10 +99,10 @@ bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
     }
     const struct stat before = StatOf(fd);
 
-    // Half a second for the copy and the sync of a few MiB, however busy
-    // the disk, and still within the second that the file was written in.
+    // The change lands as soon as the new file is synced; the hold after
+    // the sync keeps the save from going on meanwhile.
     RewriteProcess save(path, "New", {"fsync:1:delay1500"});
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
     if (how == How::kWriteInPlace)
         EXPECT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), static_cast<off_t>(at)),
