@@ -8,6 +8,7 @@
 #include "FatImage.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
+#include "SlowSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -32,8 +33,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
-const std::string kAudio = Audio((7u << 19) + 5);
 // The title's text in the old tag, and a place well inside the audio.
 constexpr std::size_t kInTheTag = 21;
 constexpr std::size_t kInTheAudio = (3u << 20) + 17;
@@ -185,7 +184,7 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
 
     // The header and the old tag are read first, then the copy reads 1 MiB
     // at a time: this lands in its second read.
-    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120"});
+    RewriteProcess save(path, "New", {kSlowCopy});
     std::this_thread::sleep_for(420ms);
     ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
