@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
+#include "SaveCheck.h"
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
@@ -357,13 +358,7 @@ void MainFormTest::saveWithoutAnEditKeepsAllSeven()
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     QCOMPARE(window.Boxes().mid(3), fields);
-    window.ClickButton("SaveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
-    QCOMPARE(window.Boxes().mid(1, 1), QStringList{"2.3"});
-    QCOMPARE(window.Boxes().mid(3), fields);
-    QVERIFY(ReadFile(folder_.PathOf("song.mp3")).endsWith(Audio()));
-
-    COMPARE_MUTAGEN_FIELDS(folder_.PathOf("song.mp3"), fields);
+    SaveAndVerify(window, catcher, folder_.PathOf("song.mp3"), fields);
 }
 
 void MainFormTest::longPathWrapsInItsMessage()

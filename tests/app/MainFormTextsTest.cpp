@@ -4,6 +4,7 @@
 // browsing lists sort and show names as the user reads them.
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
+#include "SaveCheck.h"
 #include "TagFixtures.h"
 #include "TestFolder.h"
 #include "WindowDriver.h"
@@ -149,15 +150,10 @@ void MainFormTextsTest::changingTheYearKeepsTheOtherSix()
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     window.Type("YearEdit", QStringLiteral("2001"));
-    window.ClickButton("SaveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
 
     QStringList saved = fields;
     saved[4] = QStringLiteral("2001");
-    QCOMPARE(window.Boxes().mid(1, 1), QStringList{"2.3"});
-    QCOMPARE(window.Boxes().mid(3), saved);
-    QVERIFY(ReadFile(folder_.PathOf("song.mp3")).endsWith(Audio()));
-    COMPARE_MUTAGEN_FIELDS(folder_.PathOf("song.mp3"), saved);
+    SaveAndVerify(window, catcher, folder_.PathOf("song.mp3"), saved);
 }
 
 void MainFormTextsTest::typedAndPastedTextsAreSaved_data()
