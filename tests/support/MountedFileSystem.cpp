@@ -35,17 +35,20 @@ void MountedFileSystem::Mount(const std::vector<std::string>& mount, std::vector
                ::stat(mount_.c_str(), &inside) == 0 && inside.st_dev != outside.st_dev;
 }
 
-MountedFileSystem::~MountedFileSystem()
+bool MountedFileSystem::Unmount()
 {
-    // FUSE may still be busy with a file closed a moment ago.
-    bool mounted = mounted_;
-    for (int attempt = 0; mounted && attempt < 50; ++attempt) {
-        mounted = Run(unmount_).exitCode != 0;
-        if (mounted)
+    for (int attempt = 0; mounted_ && attempt < 50; ++attempt) {
+        mounted_ = Run(unmount_).exitCode != 0;
+        if (mounted_)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return !mounted_;
+}
+
+MountedFileSystem::~MountedFileSystem()
+{
     // Lazily at the last, so that removing the folder cannot reach inside.
-    if (mounted)
+    if (!Unmount())
         Run({"umount", "-l", mount_});
 }
 

@@ -1,5 +1,6 @@
 // A file system mounted on a folder of its own for one test, and unmounted
-// when the object goes. FatImage and LoopImage make the kinds the tests use.
+// when the object goes. FatImage, LoopImage and BindfsFolder make the kinds
+// the tests use.
 #pragma once
 
 #include "TempFolder.h"
@@ -24,6 +25,10 @@ public:
     // A name inside the mounted file system; Path("") is its top folder.
     std::string Path(const std::string& name) const { return mount_ + "/" + name; }
 
+    // Unmounts it now, trying for a while as FUSE may still be busy with a
+    // file closed a moment ago: false when it stays mounted.
+    bool Unmount();
+
 protected:
     MountedFileSystem() = default;
 
@@ -35,6 +40,8 @@ protected:
     // object goes.
     void Mount(const std::vector<std::string>& mount, std::vector<std::string> unmount);
     const std::string& MountPoint() const { return mount_; }
+    // The test's folder, which holds the mount point.
+    const TempFolder& Folder() const { return folder_; }
 
 private:
     TempFolder folder_;
