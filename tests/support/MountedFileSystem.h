@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixtures {

@@ -150,8 +150,9 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
         std::unique_ptr<MountedFileSystem> (*mount)();
     };
     const FileSystem systems[] = {
-        {"ext4 of whole seconds", [] { return std::unique_ptr<MountedFileSystem>(new Ext4WholeSecondsImage); }},
-        {"FAT through FUSE, 2 s", [] { return std::unique_ptr<MountedFileSystem>(new FatImage); }},
+        {"ext4 of whole seconds",
+         []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<Ext4WholeSecondsImage>(); }},
+        {"FAT through FUSE, 2 s", []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<FatImage>(); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
