@@ -3,6 +3,8 @@
 // in Qt's byte arrays and texts.
 #pragma once
 
+#include "MutagenFields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -69,3 +71,16 @@ private:
 // its own, reads the file (interop::MutagenFields); none when it found no
 // tag or failed.
 std::optional<QStringList> MutagenFields(const QString& path);
+
+// In a test function: compares the file's fields as mutagen reads them, or
+// skips the rest of the test where mutagen cannot run.
+#define COMPARE_MUTAGEN_FIELDS(path, fields)                                                        \
+    do {                                                                                            \
+        const std::string missing = interop::MutagenMissing();                                      \
+        if (!missing.empty())                                                                       \
+            QSKIP(qPrintable(QString::fromStdString(missing + " is not installed; our own reader " \
+                                                    "read the file back")));                        \
+        const std::optional<QStringList> theirs = MutagenFields(path);                              \
+        QVERIFY2(theirs, "mutagen found no tag in the saved file");                                 \
+        QCOMPARE(*theirs, fields);                                                                  \
+    } while (false)

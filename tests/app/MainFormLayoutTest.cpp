@@ -1,6 +1,7 @@
 // The window as it is laid out and as the keyboard works it: every control
 // at its place, the tab order, Escape, Enter, and what the boxes take.
 #include "Fixtures.h"
+#include "TestFolder.h"
 #include "WindowDriver.h"
 
 #include <QAccessible>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QMessageBox>
 #include <QTest>
@@ -95,21 +95,20 @@ private slots:
     void listsShowTheRowWithTheKeyboardFocus();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    TestFolder folder_;
     std::unique_ptr<WindowDriver> window_;
 };
 
 void MainFormLayoutTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    window_ = std::make_unique<WindowDriver>(dir_->path());
+    QVERIFY(folder_.Renew());
+    window_ = std::make_unique<WindowDriver>(folder_.Path());
 }
 
 void MainFormLayoutTest::cleanup()
 {
     window_.reset();
-    dir_.reset();
+    folder_.Remove();
 }
 
 void MainFormLayoutTest::controls_data()
@@ -253,10 +252,10 @@ void MainFormLayoutTest::logo()
 
 void MainFormLayoutTest::listRowsAreSixteenHigh()
 {
-    WriteFile(dir_->path() + QStringLiteral("/a.mp3"), Audio());
-    WriteFile(dir_->path() + QStringLiteral("/b.mp3"), Audio());
+    WriteFile(folder_.PathOf("a.mp3"), Audio());
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
     window_.reset();
-    window_ = std::make_unique<WindowDriver>(dir_->path());
+    window_ = std::make_unique<WindowDriver>(folder_.Path());
     for (const char* name : {"FolderList", "FileList"}) {
         const QListWidget* list = window_->List(name);
         QVERIFY(list->count() >= 2);
@@ -532,13 +531,13 @@ void MainFormLayoutTest::listsShowTheRowWithTheKeyboardFocus()
     QFETCH(QString, list);
     QFETCH(bool, selected);
 
-    WriteFile(dir_->path() + QStringLiteral("/a.mp3"), Audio());
-    WriteFile(dir_->path() + QStringLiteral("/b.mp3"), Audio());
-    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
-    WriteFile(dir_->path() + QStringLiteral("/sub/c.mp3"), Audio());
-    WriteFile(dir_->path() + QStringLiteral("/sub/d.mp3"), Audio());
+    WriteFile(folder_.PathOf("a.mp3"), Audio());
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
+    QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("sub")));
+    WriteFile(folder_.PathOf("sub/c.mp3"), Audio());
+    WriteFile(folder_.PathOf("sub/d.mp3"), Audio());
     window_.reset();
-    window_ = std::make_unique<WindowDriver>(dir_->path());
+    window_ = std::make_unique<WindowDriver>(folder_.Path());
     QListWidget* view = window_->List(list == "FolderList" ? "FolderList" : "FileList");
     if (list == "FileList in sub") {
         // A row of the first folder was current; the new rows are not.

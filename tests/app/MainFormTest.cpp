@@ -4,7 +4,8 @@
 #include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
-#include "MutagenFields.h"
+#include "SaveCheck.h"
+#include "TestFolder.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -117,47 +117,45 @@ private slots:
     void nameThatIsNotUtf8();
 
 private:
-    QString PathOf(const char* name) const { return dir_->path() + QLatin1Char('/') + QString::fromLatin1(name); }
     // Everything in the folder, hidden names included.
     std::vector<std::string> FolderNames() const
     {
-        return fixtures::FolderNames(QFile::encodeName(dir_->path()).toStdString());
+        return fixtures::FolderNames(QFile::encodeName(folder_.Path()).toStdString());
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    TestFolder folder_;
 };
 
 void MainFormTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(folder_.Renew());
 }
 
 void MainFormTest::cleanup()
 {
-    dir_.reset();
+    folder_.Remove();
 }
 
 void MainFormTest::startsInProcessFolder()
 {
-    WriteFile(PathOf("b.mp3"), Audio());
-    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
-    WriteFile(PathOf("x.txt"), Audio());
-    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
+    WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("x.txt"), Audio());
+    QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("sub")));
 
-    WindowDriver window(dir_->path());
+    WindowDriver window(folder_.Path());
     QCOMPARE(window.Files(), (QStringList{"a.mp3", "b.mp3"}));
     QVERIFY(window.List("FileList")->selectedItems().isEmpty());
     QCOMPARE(window.Boxes(), EmptyBoxes());
 
     const QListWidget* folders = window.List("FolderList");
     QCOMPARE(folders->item(0)->text(), QStringLiteral("/"));
-    QCOMPARE(folders->currentItem()->text(), QFileInfo(dir_->path()).fileName());
+    QCOMPARE(folders->currentItem()->text(), QFileInfo(folder_.Path()).fileName());
     QCOMPARE(folders->item(folders->count() - 1)->text(), QStringLiteral("sub"));
 
     const auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
     QVERIFY(drives->currentIndex() >= 0);
-    QVERIFY(dir_->path().startsWith(drives->currentText()));
+    QVERIFY(folder_.Path().startsWith(drives->currentText()));
 }
 
 void MainFormTest::selectingFileShowsTag_data()
@@ -203,24 +201,24 @@ void MainFormTest::selectingFileShowsTag()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, boxes);
 
-    WriteFile(PathOf("song.mp3"), content);
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), content);
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(window.Boxes(), boxes);
-    QCOMPARE(ReadFile(PathOf("song.mp3")), content);  // reading changes nothing
+    QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), content);  // reading changes nothing
 }
 
 void MainFormTest::fileThatCannotBeRead()
 {
-    WriteFile(PathOf("short.mp3"), QByteArray("ID3\x03\0", 5));
-    WriteFile(PathOf("tagged.mp3"), FullTag() + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("short.mp3"), QByteArray("ID3\x03\0", 5));
+    WriteFile(folder_.PathOf("tagged.mp3"), FullTag() + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::Escape);
     window.ClickFile("tagged.mp3");
     window.ClickFile("short.mp3");
-    QCOMPARE(catcher.Texts(), QStringList{"Can not read tag from the file: " + PathOf("short.mp3")});
+    QCOMPARE(catcher.Texts(), QStringList{"Can not read tag from the file: " + folder_.PathOf("short.mp3")});
     VerifyBoxes(catcher);
     QCOMPARE(window.Boxes(), EmptyBoxes());
 }
@@ -237,17 +235,17 @@ void MainFormTest::fileDeletedAfterListing_data()
 void MainFormTest::fileDeletedAfterListing()
 {
     QFETCH(QString, replacement);
-    WriteFile(PathOf("gone.mp3"), FullTag() + Audio());
-    WindowDriver window(dir_->path());
-    QVERIFY(QFile::remove(PathOf("gone.mp3")));
+    WriteFile(folder_.PathOf("gone.mp3"), FullTag() + Audio());
+    WindowDriver window(folder_.Path());
+    QVERIFY(QFile::remove(folder_.PathOf("gone.mp3")));
     if (replacement == "folder")
-        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("gone.mp3")));
+        QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("gone.mp3")));
     else if (replacement == "pipe")
-        QCOMPARE(mkfifo(QFile::encodeName(PathOf("gone.mp3")).constData(), 0600), 0);
+        QCOMPARE(mkfifo(QFile::encodeName(folder_.PathOf("gone.mp3")).constData(), 0600), 0);
 
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::ClickOk);
     window.ClickFile("gone.mp3");
-    QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + PathOf("gone.mp3")});
+    QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + folder_.PathOf("gone.mp3")});
     VerifyBoxes(catcher);
     QCOMPARE(window.Boxes(), EmptyBoxes());
 }
@@ -320,8 +318,8 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack()
     QFETCH(QByteArray, tag);
     QFETCH(QStringList, fields);
 
-    WriteFile(PathOf("song.mp3"), before);
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), before);
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     for (int i = 0; i < 7; ++i) {
@@ -331,7 +329,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack()
     window.ClickButton("SaveButton");
 
     QCOMPARE(catcher.Texts(), QStringList());
-    QCOMPARE(ReadFile(PathOf("song.mp3")), tag + Audio());
+    QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), tag + Audio());
     QCOMPARE(window.Boxes(), TagBoxes(tag.size(), fields));
     QCOMPARE(FolderNames(), std::vector<std::string>{"song.mp3"});  // nothing left beside it
 }
@@ -355,29 +353,18 @@ void MainFormTest::saveWithoutAnEditKeepsAllSeven()
     QFETCH(QByteArray, tag);
     QFETCH(QStringList, fields);
 
-    WriteFile(PathOf("song.mp3"), tag + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), tag + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     QCOMPARE(window.Boxes().mid(3), fields);
-    window.ClickButton("SaveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
-    QCOMPARE(window.Boxes().mid(1, 1), QStringList{"2.3"});
-    QCOMPARE(window.Boxes().mid(3), fields);
-    QVERIFY(ReadFile(PathOf("song.mp3")).endsWith(Audio()));
-
-    const std::string missing = interop::MutagenMissing();
-    if (!missing.empty())
-        QSKIP(qPrintable(QString::fromStdString(missing + " is not installed; our own reader read the file back")));
-    const std::optional<QStringList> theirs = MutagenFields(PathOf("song.mp3"));
-    QVERIFY2(theirs, "mutagen found no tag in the saved file");
-    QCOMPARE(*theirs, fields);
+    SaveAndVerify(window, catcher, folder_.PathOf("song.mp3"), fields);
 }
 
 void MainFormTest::longPathWrapsInItsMessage()
 {
     // A path of about 1,200 characters, far wider than any screen.
-    QString folder = dir_->path();
+    QString folder = folder_.Path();
     for (int level = 0; level < 5; ++level) {
         folder += QStringLiteral("/") + QString(230, QLatin1Char(static_cast<char>('a' + level)));
         QVERIFY(QDir().mkdir(folder));
@@ -416,17 +403,17 @@ void MainFormTest::longPathWrapsInItsMessage()
 
 void MainFormTest::saveOnFileDeletedAfterListing()
 {
-    WriteFile(PathOf("gone.mp3"), FullTag() + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("gone.mp3"), FullTag() + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("gone.mp3");
     QCOMPARE(window.Boxes()[3], QStringLiteral("Morning Song"));
-    QVERIFY(QFile::remove(PathOf("gone.mp3")));
+    QVERIFY(QFile::remove(folder_.PathOf("gone.mp3")));
     window.Type("TitleEdit", QStringLiteral("New title"));
     window.ClickButton("SaveButton");
 
-    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + PathOf("gone.mp3"),
-                                           "The file does not exist: " + PathOf("gone.mp3")}));
+    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + folder_.PathOf("gone.mp3"),
+                                           "The file does not exist: " + folder_.PathOf("gone.mp3")}));
     VerifyBoxes(catcher);
     QCOMPARE(window.Boxes(), EmptyBoxes());
     QCOMPARE(FolderNames(), std::vector<std::string>{});  // Save makes no new file
@@ -434,8 +421,8 @@ void MainFormTest::saveOnFileDeletedAfterListing()
 
 void MainFormTest::noFileSelected()
 {
-    WriteFile(PathOf("song.mp3"), FullTag() + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), FullTag() + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
 
     window.Type("TitleEdit", QStringLiteral("Typed"));
@@ -452,14 +439,14 @@ void MainFormTest::noFileSelected()
     QCOMPARE(window.Boxes(), kept);
 
     VerifyBoxes(catcher);
-    QCOMPARE(ReadFile(PathOf("song.mp3")), FullTag() + Audio());
+    QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), FullTag() + Audio());
 }
 
 void MainFormTest::removeTaggedFile()
 {
-    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
-    WriteFile(PathOf("b.mp3"), Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("a.mp3");
     QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
@@ -467,7 +454,7 @@ void MainFormTest::removeTaggedFile()
     window.ClickButton("RemoveButton");
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(window.Boxes(), EmptyBoxes());  // not read again: not even "No"
-    QCOMPARE(ReadFile(PathOf("a.mp3")), Audio());
+    QCOMPARE(ReadFile(folder_.PathOf("a.mp3")), Audio());
 
     window.ClickFile("b.mp3");
     window.ClickFile("a.mp3");
@@ -476,19 +463,19 @@ void MainFormTest::removeTaggedFile()
 
 void MainFormTest::removeUntaggedFile()
 {
-    WriteFile(PathOf("plain.mp3"), Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("plain.mp3"), Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::Escape);
     window.ClickFile("plain.mp3");
     window.Type("TitleEdit", QStringLiteral("Typed"));
     window.ClickButton("RemoveButton");
 
-    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + PathOf("plain.mp3")});
+    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + folder_.PathOf("plain.mp3")});
     VerifyBoxes(catcher);
     QStringList unchanged = NoTagBoxes();
     unchanged[3] = QStringLiteral("Typed");
     QCOMPARE(window.Boxes(), unchanged);
-    QCOMPARE(ReadFile(PathOf("plain.mp3")), Audio());
+    QCOMPARE(ReadFile(folder_.PathOf("plain.mp3")), Audio());
 }
 
 void MainFormTest::folderChangeEmptiesBoxes_data()
@@ -502,9 +489,9 @@ void MainFormTest::folderChangeEmptiesBoxes_data()
 void MainFormTest::folderChangeEmptiesBoxes()
 {
     QFETCH(QString, how);
-    WriteFile(PathOf("song.mp3"), FullTag() + Audio());
-    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), FullTag() + Audio());
+    QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("sub")));
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     window.Type("TitleEdit", QStringLiteral("Unsaved"));
@@ -518,7 +505,7 @@ void MainFormTest::folderChangeEmptiesBoxes()
         folders->setFocus();
         folders->setCurrentRow(folders->currentRow() - 1);
         QTest::keyClick(folders, Qt::Key_Return);
-        QCOMPARE(folders->currentItem()->text(), QFileInfo(QFileInfo(dir_->path()).path()).fileName());
+        QCOMPARE(folders->currentItem()->text(), QFileInfo(QFileInfo(folder_.Path()).path()).fileName());
     } else {
         auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
         QCOMPARE(drives->itemText(0), QStringLiteral("/"));
@@ -532,14 +519,14 @@ void MainFormTest::folderChangeEmptiesBoxes()
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(window.Boxes(), EmptyBoxes());
     QVERIFY(window.List("FileList")->selectedItems().isEmpty());
-    QCOMPARE(ReadFile(PathOf("song.mp3")), FullTag() + Audio());
+    QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), FullTag() + Audio());
 }
 
 void MainFormTest::clickingSelectedFileAgainKeepsTyping()
 {
-    WriteFile(PathOf("a.mp3"), FullTag() + Audio());
-    WriteFile(PathOf("b.mp3"), Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
+    WindowDriver window(folder_.Path());
     window.ClickFile("a.mp3");
     window.Type("TitleEdit", QStringLiteral("Typed since"));
     window.ClickFile("a.mp3");
@@ -553,12 +540,12 @@ void MainFormTest::clickingSelectedFileAgainKeepsTyping()
 
 void MainFormTest::nameThatIsNotUtf8()
 {
-    const std::string folder = QFile::encodeName(dir_->path()).toStdString();
+    const std::string folder = QFile::encodeName(folder_.Path()).toStdString();
     const ByteNamedFile file(folder + "/caf\xE9.mp3", FullTag() + Audio());
     const QString shown = QStringLiteral(u"café.mp3");
-    const QString shownPath = dir_->path() + QLatin1Char('/') + shown;
+    const QString shownPath = folder_.Path() + QLatin1Char('/') + shown;
 
-    WindowDriver window(dir_->path());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     QCOMPARE(window.Files(), QStringList{shown});
     window.ClickFile(shown);

@@ -4,8 +4,9 @@
 // browsing lists sort and show names as the user reads them.
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
-#include "MutagenFields.h"
+#include "SaveCheck.h"
 #include "TagFixtures.h"
+#include "TestFolder.h"
 #include "WindowDriver.h"
 
 #include <QAbstractItemView>
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -83,18 +83,6 @@ void OtherScripts()
                        "1991", "Pop", QStringLiteral(u"名曲です")};
 }
 
-// Compares the file's fields as mutagen reads them, where it can.
-#define COMPARE_MUTAGEN_FIELDS(path, fields)                                                          \
-    do {                                                                                              \
-        const std::string missing = interop::MutagenMissing();                                        \
-        if (!missing.empty())                                                                         \
-            QSKIP(qPrintable(QString::fromStdString(missing + " is not installed; our own reader "   \
-                                                    "read the file back")));                          \
-        const std::optional<QStringList> theirs = MutagenFields(path);                                \
-        QVERIFY2(theirs, "mutagen found no tag in the saved file");                                   \
-        QCOMPARE(*theirs, fields);                                                                    \
-    } while (false)
-
 }  // namespace
 
 class MainFormTextsTest : public QObject {
@@ -116,20 +104,18 @@ private slots:
     void nameCutByTheListShowsAsToolTip();
 
 private:
-    QString PathOf(const char* name) const { return dir_->path() + QLatin1Char('/') + QString::fromLatin1(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    TestFolder folder_;
 };
 
 void MainFormTextsTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(folder_.Renew());
 }
 
 void MainFormTextsTest::cleanup()
 {
-    dir_.reset();
+    folder_.Remove();
 }
 
 void MainFormTextsTest::otherScriptsShowExactly_data()
@@ -142,8 +128,8 @@ void MainFormTextsTest::otherScriptsShowExactly()
     QFETCH(QByteArray, tag);
     QFETCH(QString, version);
     QFETCH(QStringList, fields);
-    WriteFile(PathOf("song.mp3"), tag + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), tag + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     QCOMPARE(catcher.Texts(), QStringList());
@@ -159,20 +145,15 @@ void MainFormTextsTest::changingTheYearKeepsTheOtherSix()
 {
     QFETCH(QByteArray, tag);
     QFETCH(QStringList, fields);
-    WriteFile(PathOf("song.mp3"), tag + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), tag + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     window.Type("YearEdit", QStringLiteral("2001"));
-    window.ClickButton("SaveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
 
     QStringList saved = fields;
     saved[4] = QStringLiteral("2001");
-    QCOMPARE(window.Boxes().mid(1, 1), QStringList{"2.3"});
-    QCOMPARE(window.Boxes().mid(3), saved);
-    QVERIFY(ReadFile(PathOf("song.mp3")).endsWith(Audio()));
-    COMPARE_MUTAGEN_FIELDS(PathOf("song.mp3"), saved);
+    SaveAndVerify(window, catcher, folder_.PathOf("song.mp3"), saved);
 }
 
 void MainFormTextsTest::typedAndPastedTextsAreSaved_data()
@@ -195,8 +176,8 @@ void MainFormTextsTest::typedAndPastedTextsAreSaved()
     QFETCH(int, slot);
     QFETCH(bool, paste);
     QFETCH(QString, text);
-    WriteFile(PathOf("song.mp3"), Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("song.mp3"), Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     QLineEdit* edit = window.Box(kBoxNames[3 + slot]);
@@ -214,7 +195,7 @@ void MainFormTextsTest::typedAndPastedTextsAreSaved()
     QStringList fields(7, QString());
     fields[slot] = text;
     QCOMPARE(window.Boxes().mid(3), fields);
-    COMPARE_MUTAGEN_FIELDS(PathOf("song.mp3"), fields);
+    COMPARE_MUTAGEN_FIELDS(folder_.PathOf("song.mp3"), fields);
 }
 
 void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave_data()
@@ -240,9 +221,9 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
 {
     QFETCH(QByteArray, frame);
     QFETCH(QString, title);
-    WriteFile(PathOf("long.mp3"), AsQt(fixtures::TagOf(3, frame.toStdString())) + Audio());
-    WriteFile(PathOf("short.mp3"), AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Short"))) + Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.PathOf("long.mp3"), AsQt(fixtures::TagOf(3, frame.toStdString())) + Audio());
+    WriteFile(folder_.PathOf("short.mp3"), AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Short"))) + Audio());
+    WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
     QLineEdit* edit = window.Box("TitleEdit");
 
@@ -277,7 +258,7 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
 
 void MainFormTextsTest::escapeWithTheDriveDropDownOpenClosesOnlyIt()
 {
-    WindowDriver window(dir_->path());
+    WindowDriver window(folder_.Path());
     auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
     QSignalSpy closeClicked(window.Form().findChild<QPushButton*>(QStringLiteral("CloseButton")),
                             &QPushButton::clicked);
@@ -302,10 +283,10 @@ void MainFormTextsTest::namesWithAccentsSortBesideTheirLetters()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     for (const char* name : {"Zoé", "Écho", "eau", "Été", "Fable", "école", "Eagle"}) {
         const QString shown = QString::fromUtf8(name);
-        WriteFile(dir_->path() + QLatin1Char('/') + shown + QStringLiteral(".mp3"), Audio());
-        QVERIFY(QDir(dir_->path()).mkdir(shown));
+        WriteFile(folder_.Path() + QLatin1Char('/') + shown + QStringLiteral(".mp3"), Audio());
+        QVERIFY(QDir(folder_.Path()).mkdir(shown));
     }
-    WindowDriver window(dir_->path());
+    WindowDriver window(folder_.Path());
     QLocale::setDefault(before);
 
     const QStringList order = {"Eagle", "eau", "Écho", "école", "Été", "Fable", "Zoé"};
@@ -324,9 +305,9 @@ void MainFormTextsTest::nameCutByTheListShowsAsToolTip()
 {
     const QString longName = QStringLiteral("A name far wider than the file list can show, ") +
                              QStringLiteral(u"Łódź, 東京, ") + QString(60, QLatin1Char('x')) + QStringLiteral(".mp3");
-    WriteFile(dir_->path() + QLatin1Char('/') + longName, Audio());
-    WriteFile(PathOf("short.mp3"), Audio());
-    WindowDriver window(dir_->path());
+    WriteFile(folder_.Path() + QLatin1Char('/') + longName, Audio());
+    WriteFile(folder_.PathOf("short.mp3"), Audio());
+    WindowDriver window(folder_.Path());
     QListWidget* files = window.List("FileList");
     QCOMPARE(window.Files(), (QStringList{longName, "short.mp3"}));
 

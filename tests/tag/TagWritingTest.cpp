@@ -32,6 +32,26 @@ TID3v2 TitleOnly(const std::string& title)
 
 const std::string kAudio = Audio(5000);
 
+// Fields set on a fresh tag, and the frames that writing it into an
+// untagged file must put between the header and the audio.
+struct WrittenFrames {
+    std::string name;
+    void (*fill)(TID3v2&);
+    std::string frames;
+};
+
+void ExpectWritten(const WrittenFrames& c)
+{
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kAudio);
+    TID3v2 tag;
+    c.fill(tag);
+    ASSERT_TRUE(tag.WriteTag(path));
+    EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio);
+}
+
 TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
 {
     TempFolder folder;
@@ -49,12 +69,7 @@ TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
 
 TEST(WriteTag, WritesOneFrameForEachFieldThatIsSet)
 {
-    struct Case {
-        std::string name;
-        void (*fill)(TID3v2&);
-        std::string frames;
-    };
-    const Case cases[] = {
+    const WrittenFrames cases[] = {
         {"nothing set", [](TID3v2&) {}, ""},
         {"track 0 gives no frame", [](TID3v2& t) { t.SetTrack(0); }, ""},
         {"track 7", [](TID3v2& t) { t.SetTrack(7); }, Bytes({'T', 'R', 'C', 'K', 0, 0, 0, 2, 0, 0, 0, '7'})},
@@ -76,15 +91,8 @@ TEST(WriteTag, WritesOneFrameForEachFieldThatIsSet)
         {"bytes are written as they are",
          [](TID3v2& t) { t.SetTitle(" \xe9t\xe9\0x"s); }, TextFrame("TIT2", " \xe9t\xe9\0x"s)},
     };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        WriteFile(path, kAudio);
-        TID3v2 tag;
-        c.fill(tag);
-        ASSERT_TRUE(tag.WriteTag(path)) << c.name;
-        EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio) << c.name;
-    }
+    for (const WrittenFrames& c : cases)
+        ExpectWritten(c);
 }
 
 TEST(WriteTag, WhatIsWrittenReadsBack)
@@ -122,12 +130,7 @@ TEST(WriteTag, WhatIsWrittenReadsBack)
 // a terminator; the others stay as they were, so one tag may hold both.
 TEST(WriteTag, WritesEachFrameInLatin1OrUtf16)
 {
-    struct Case {
-        std::string name;
-        void (*fill)(TID3v2&);
-        std::string frames;
-    };
-    const Case cases[] = {
+    const WrittenFrames cases[] = {
         {"Cyrillic", [](TID3v2& t) { t.SetTitle(Utf8(u"\u041a\u0438\u043d\u043e")); },
          Bytes({'T', 'I', 'T', '2', 0, 0, 0, 13, 0, 0, 1, 0xFF, 0xFE, 0x1A, 0x04, 0x38, 0x04, 0x3D, 0x04, 0x3E, 0x04,
                 0, 0})},
@@ -154,15 +157,8 @@ TEST(WriteTag, WritesEachFrameInLatin1OrUtf16)
         {"bytes that are no UTF-8 are Latin-1", [](TID3v2& t) { t.SetComment("\xE9t\xE9 \xC3"); },
          Frame("COMM", "\0eng\0\xE9t\xE9 \xC3"s)},
     };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        WriteFile(path, kAudio);
-        TID3v2 tag;
-        c.fill(tag);
-        ASSERT_TRUE(tag.WriteTag(path)) << c.name;
-        EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio) << c.name;
-    }
+    for (const WrittenFrames& c : cases)
+        ExpectWritten(c);
 }
 
 // How a write and a removal treat the old content of a file.

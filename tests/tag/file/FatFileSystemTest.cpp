@@ -25,19 +25,20 @@ class FatThroughFuse : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fat_.Mounted())
-            GTEST_SKIP() << fat_.Why();
+        if (!fat_.Missing().empty())
+            GTEST_SKIP() << fat_.Missing();
+        ASSERT_TRUE(fat_.Mounted());
     }
 
     bool AloneInTheFolder(const std::string& name) const { return FuseFolderHolds(mount_, {name}); }
 
     FatImage fat_;
-    std::string mount_ = fat_.Mount();
+    std::string mount_ = fat_.Path("");
 };
 
 TEST_F(FatThroughFuse, SaveAndRemoveSucceed)
 {
-    const std::string path = mount_ + "/a.mp3";
+    const std::string path = fat_.Path("a.mp3");
     const std::string audio = Audio(100000);
     WriteFile(path, Tag(TextFrame("TIT2", "Old"), 50) + audio);
 

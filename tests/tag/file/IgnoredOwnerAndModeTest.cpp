@@ -4,8 +4,8 @@
 // whoever saved it.
 #include "tag/ID3v2.h"
 
-#include "ChildProcess.h"
 #include "AsUser.h"
+#include "BindfsFolder.h"
 #include "FuseFolder.h"
 #include "TagFixtures.h"
 
@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace fixtures;
@@ -29,32 +27,14 @@ class IgnoringFileSystem : public testing::Test {
 protected:
     void SetUp() override
     {
-        const auto bindfs = FindProgram("bindfs");
-        fusermount_ = FindProgram("fusermount").value_or("");
-        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || !bindfs || fusermount_.empty())
-            GTEST_SKIP() << "needs root, /dev/fuse, bindfs and fusermount on PATH, to mount a folder whose owners "
-                            "and modes cannot change";
-        ASSERT_EQ(::mkdir(real_.c_str(), 0755), 0);
-        ASSERT_EQ(::mkdir(mount_.c_str(), 0755), 0);
-        ASSERT_EQ(fixtures::Run({*bindfs, "--chown-ignore", "--chmod-ignore", real_, mount_}).exitCode, 0);
-        mounted_ = true;
+        if (!bind_.Missing().empty())
+            GTEST_SKIP() << bind_.Missing();
+        ASSERT_TRUE(bind_.Mounted());
     }
 
-    void TearDown() override
-    {
-        for (int attempt = 0; mounted_ && attempt < 50; ++attempt) {
-            mounted_ = fixtures::Run({fusermount_, "-u", mount_}).exitCode != 0;
-            if (mounted_)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_FALSE(mounted_) << "could not unmount " << mount_;
-    }
+    void TearDown() override { EXPECT_TRUE(bind_.Unmount()) << "could not unmount " << bind_.Path(""); }
 
-    TempFolder folder_;
-    std::string real_ = folder_.Path("real");
-    std::string mount_ = folder_.Path("mnt");
-    std::string fusermount_;
-    bool mounted_ = false;
+    BindfsFolder bind_{{"--chown-ignore", "--chmod-ignore"}};
 };
 
 struct OwnerCase {
@@ -77,7 +57,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
 {
     for (const OwnerCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        const std::string inside = real_ + "/a.mp3";
+        const std::string inside = bind_.Beneath("a.mp3");
         WriteFile(inside, kOld);
         ASSERT_EQ(::chown(inside.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(inside.c_str(), c.mode), 0);
@@ -86,14 +66,14 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
 
         TID3v2 tag;
         tag.SetTitle("New");
-        EXPECT_EQ(tag.WriteTag(mount_ + "/a.mp3"), c.saved);
+        EXPECT_EQ(tag.WriteTag(bind_.Path("a.mp3")), c.saved);
 
         struct stat after {};
         ASSERT_EQ(::stat(inside.c_str(), &after), 0);
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_TRUE(FuseFolderHolds(real_, {"a.mp3"}));
+        EXPECT_TRUE(FuseFolderHolds(bind_.Beneath(""), {"a.mp3"}));
         if (!c.saved) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
             EXPECT_TRUE(ReadFile(inside) == kOld);

@@ -97,8 +97,9 @@ constexpr ForbiddingCase kForbidding[] = {
 TEST(InodeFlags, AnAppendOnlyOrImmutableFolderOrFileIsRefusedWithNothingMade)
 {
     const LoopImage ext4({"mkfs.ext4", "-q"}, 64 << 20);
-    if (!ext4.Mounted())
-        GTEST_SKIP() << ext4.Why();
+    if (!ext4.Missing().empty())
+        GTEST_SKIP() << ext4.Missing();
+    ASSERT_TRUE(ext4.Mounted());
     for (const ForbiddingCase& c : kForbidding) {
         SCOPED_TRACE(c.what);
         const std::string folder = ext4.Path("music");
@@ -146,8 +147,9 @@ TEST(InodeFlags, FlagsAnOwnerMaySetAndTheProjectAreKept)
     for (const KeptCase& c : kKept) {
         SCOPED_TRACE(c.what);
         const LoopImage image({c.mkfs, "-q"}, c.size);
-        if (!image.Mounted())
-            GTEST_SKIP() << image.Why();
+        if (!image.Missing().empty())
+            GTEST_SKIP() << image.Missing();
+        ASSERT_TRUE(image.Mounted());
         const std::string folder = image.Path("music");
         const std::string path = folder + "/a.mp3";
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
@@ -214,8 +216,9 @@ bool SetProjectInherited(const std::string& folder, unsigned project)
 TEST(InodeFlags, AProjectThatCannotBeKeptIsRefusedUnlessTheFolderGivesIt)
 {
     const LoopImage xfs({"mkfs.xfs", "-q"}, 320 << 20);
-    if (!xfs.Mounted())
-        GTEST_SKIP() << xfs.Why();
+    if (!xfs.Missing().empty())
+        GTEST_SKIP() << xfs.Missing();
+    ASSERT_TRUE(xfs.Mounted());
     for (const bool inherited : {false, true}) {
         SCOPED_TRACE(inherited ? "the folder gives project 42" : "the folder gives none");
         const std::string folder = xfs.Path(inherited ? "inheriting" : "plain");

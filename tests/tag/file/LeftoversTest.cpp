@@ -101,9 +101,10 @@ std::vector<std::string> Without(std::vector<std::string> names, const std::vect
 TEST(Leftovers, AKilledSavesFileIsRemovedByTheNextAndALiveSavesIsNot)
 {
     const FatImage fat;
-    if (!fat.Mounted())
-        GTEST_SKIP() << fat.Why();
-    const std::string& folder = fat.Mount();
+    if (!fat.Missing().empty())
+        GTEST_SKIP() << fat.Missing();
+    ASSERT_TRUE(fat.Mounted());
+    const std::string folder = fat.Path("");
     WriteFile(folder + "/a.mp3", kOld);
     WriteFile(folder + "/b.mp3", kOld);
     const std::vector<std::string> songs = {"a.mp3", "b.mp3"};

@@ -3,10 +3,12 @@
 // clock is coarse (ext4 with 128-byte inodes keeps whole seconds, FAT 2 s),
 // or a second write into a page already dirty through a shared mapping, on
 // any file system. The fault shim holds the save right after the sync of its
-// new file, and the change lands then. The save must see it in the bytes,
-// say false and leave the other program's version.
-#include "MountedImage.h"
+// new file and says so, and the change lands then. The save must see it in
+// the bytes, say false and leave the other program's version.
+#include "FatImage.h"
+#include "LoopImage.h"
 #include "RewriteProcess.h"
+#include "SlowSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -31,8 +33,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
-const std::string kAudio = Audio((7u << 19) + 5);
 // The title's text in the old tag, and a place well inside the audio.
 constexpr std::size_t kInTheTag = 21;
 constexpr std::size_t kInTheAudio = (3u << 20) + 17;
@@ -98,10 +98,10 @@ bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
     }
     const struct stat before = StatOf(fd);
 
-    // Half a second for the copy and the sync of a few MiB, however busy
-    // the disk, and still within the second that the file was written in.
+    // The change lands as soon as the new file is synced; the hold after
+    // the sync keeps the save from going on meanwhile.
     RewriteProcess save(path, "New", {"fsync:1:delay1500"});
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
     if (how == How::kWriteInPlace)
         EXPECT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), static_cast<off_t>(at)),
@@ -147,15 +147,17 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
 {
     struct FileSystem {
         const char* name;
-        MountedImage::Kind kind;
+        std::unique_ptr<MountedFileSystem> (*mount)();
     };
     const FileSystem systems[] = {
-        {"ext4 of whole seconds", MountedImage::Kind::kExt4WholeSeconds},
-        {"FAT through FUSE, 2 s", MountedImage::Kind::kFatThroughFuse},
+        {"ext4 of whole seconds",
+         []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<Ext4WholeSecondsImage>(); }},
+        {"FAT through FUSE, 2 s", []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<FatImage>(); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
-        const MountedImage image(system.kind);
+        const std::unique_ptr<MountedFileSystem> mounted = system.mount();
+        const MountedFileSystem& image = *mounted;
         if (!image.Missing().empty())
             GTEST_SKIP() << image.Missing();
         ASSERT_TRUE(image.Mounted());
@@ -183,7 +185,7 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
 
     // The header and the old tag are read first, then the copy reads 1 MiB
     // at a time: this lands in its second read.
-    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120"});
+    RewriteProcess save(path, "New", {kSlowCopy});
     std::this_thread::sleep_for(420ms);
     ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);

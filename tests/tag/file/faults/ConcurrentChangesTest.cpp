@@ -6,8 +6,9 @@
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
-#include "TagFixtures.h"
 #include "RewriteProcess.h"
+#include "SlowSave.h"
+#include "TagFixtures.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,13 +28,6 @@ using namespace faults;
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
-// Four rounds of the buffered copy.
-const std::string kAudio = Audio((7u << 19) + 5);
-// About 600 ms of copying, through the buffer (neither of the kernel's ways
-// is taken here): time for the other program to act in it.
-const std::string kSlowCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120";
 
 std::string Written(const std::string& title)
 {

@@ -18,6 +18,9 @@
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
 //                       " fault" when a rule or the full disk changed it,
 //                       and " folder" when an fsync was of a folder.
+//   LUMBREL_FAULT_HELD  a file made when the first delay begins: the delayed
+//                       call is done, and the program is held from then on,
+//                       for the test to act at that point and no earlier.
 // Nothing is counted, changed or traced before the program calls
 // LumbrelFaultArm(), nor after LumbrelFaultDisarm(), which writes the trace.
 #include <dlfcn.h>
@@ -75,6 +78,7 @@ long long diskBytes = -1;  // -1: no limit
 int counts[kCallCount];
 TraceLine trace[kMaxTrace];
 int traceLength = 0;
+const char* heldPath = nullptr;
 
 template <typename F>
 F Real(const char* name)
@@ -151,6 +155,19 @@ void ParseRules(const char* text)
     }
 }
 
+// Makes the file that tells the test the program is held, with the C
+// library's own calls, so that nothing here is counted or traced.
+void AnnounceHeld()
+{
+    if (heldPath == nullptr)
+        return;
+    const int fd = Real<int (*)(int, const char*, int, ...)>("openat")(AT_FDCWD, heldPath,
+                                                                      O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        Real<int (*)(int)>("close")(fd);
+    heldPath = nullptr;
+}
+
 // One call as the shim lets it through: action is 0 to run it as asked, an
 // errno value to fail it, kShort or kEnd. A delay is no fault: the call does
 // what it was asked, and the program sleeps once it is done, when this
@@ -168,6 +185,7 @@ struct Entered {
         if (delayMs <= 0)
             return;
         const int saved = errno;
+        AnnounceHeld();
         const struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
         ::nanosleep(&pause, nullptr);
         errno = saved;
@@ -246,6 +264,7 @@ void LumbrelFaultArm()
         ParseRules(text);
     if (const char* bytes = std::getenv("LUMBREL_DISK_BYTES"))
         diskBytes = std::atoll(bytes);
+    heldPath = std::getenv("LUMBREL_FAULT_HELD");
     armed = true;
 }
 

@@ -5,7 +5,7 @@
 // what the save did.
 #include "tag/ID3v2.h"
 
-#include "MountedImage.h"
+#include "LoopImage.h"
 #include "RewriteProcess.h"
 #include "TagFixtures.h"
 
@@ -51,7 +51,7 @@ protected:
         ASSERT_EQ(::mkdir(folder_.c_str(), 0755), 0);
     }
 
-    MountedImage image_{MountedImage::Kind::kExt4WholeSeconds};
+    Ext4WholeSecondsImage image_;
     // A folder of its own, beside ext4's lost+found.
     std::string folder_ = image_.Path("music");
     std::string path_ = folder_ + "/a.mp3";

@@ -6,7 +6,7 @@
 // while the folder is watched.
 #include "tag/ID3v2.h"
 
-#include "MountedImage.h"
+#include "FatImage.h"
 #include "RewriteProcess.h"
 #include "TagFixtures.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 TEST(FuseRename, ASaveOnFuseIsOneRenameWithNoHiddenFile)
 {
-    const MountedImage image(MountedImage::Kind::kFatThroughFuse);
+    const FatImage image;
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());

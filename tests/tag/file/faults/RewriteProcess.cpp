@@ -1,7 +1,11 @@
 #include "RewriteProcess.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace faults {
 
@@ -40,6 +44,7 @@ RewriteProcess::RewriteProcess(const std::string& path, const std::optional<std:
     : program_(RunnerArguments(path, title),
                {"LD_PRELOAD=" LUMBREL_FAULT_SHIM, "LUMBREL_FAULTS=" + faults.rules,
                 "LUMBREL_FAULT_TRACE=" + traceFolder_.Path("trace"),
+                "LUMBREL_FAULT_HELD=" + traceFolder_.Path("held"),
                 // -1: a disk without limit.
                 "LUMBREL_DISK_BYTES=" + std::to_string(faults.diskBytes.value_or(-1))})
 {
@@ -50,6 +55,21 @@ RewriteProcess::~RewriteProcess() = default;
 bool RewriteProcess::Running() const
 {
     return program_.Running();
+}
+
+bool RewriteProcess::WaitUntilHeld() const
+{
+    const std::string held = traceFolder_.Path("held");
+    for (;;) {
+        // Looked at before the program: one that made the file and ended
+        // at once was held all the same.
+        const bool running = Running();
+        if (::access(held.c_str(), F_OK) == 0)
+            return true;
+        if (!running)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 RewriteResult RewriteProcess::Wait()

@@ -37,6 +37,9 @@ public:
     RewriteProcess& operator=(const RewriteProcess&) = delete;
 
     bool Running() const;
+    // Waits until the first delay of the faults has begun, the delayed call
+    // done: true then, false when the program ended without one.
+    bool WaitUntilHeld() const;
     RewriteResult Wait();
 
 private:

@@ -1,0 +1,28 @@
+#include "BindfsFolder.h"
+
+#include "ChildProcess.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fixtures {
+
+BindfsFolder::BindfsFolder(const std::vector<std::string>& options)
+{
+    const auto bindfs = FindProgram("bindfs");
+    const auto fusermount = FindProgram("fusermount");
+    if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || !bindfs || !fusermount) {
+        SetMissing("needs root, /dev/fuse, and bindfs and fusermount on PATH to mount a folder through bindfs");
+        return;
+    }
+    const std::string real = Folder().Path("real");
+    if (::mkdir(real.c_str(), 0755) != 0)
+        return;
+    std::vector<std::string> argv = {*bindfs};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(real);
+    argv.push_back(MountPoint());
+    Mount(argv, {*fusermount, "-u", MountPoint()});
+}
+
+}  // namespace fixtures
