@@ -69,11 +69,12 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     if (!oldTag)
         return false;
 
+    // An earlier save's leftover may hold the very room this one needs.
+    RemoveLeftovers(file.Folder());
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
     if (!HasRoomFor(file, tagLength, audioStart, audioLength))
         return false;
 
-    RemoveLeftovers(file.Folder());
     TemporaryFile temporary(file.Folder());
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of

@@ -81,6 +81,28 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
                 static_cast<long long>(left));
 }
 
+// A save killed on its way leaves its new file, which may take the room the
+// next save needs: the next save removes it first, and fits.
+TEST_F(FreeSpace, ALeftoverThatTakesTheRoomIsRemovedFirst)
+{
+    const std::string old = kOld + Audio(static_cast<std::size_t>(FreeBytes(folder_) * 4 / 10));
+    WriteFile(path_, old);
+    const std::string leftover = folder_ + "/.lumbrel-0123456789abcdef.tmp";
+    WriteFile(leftover, Audio(old.size()));
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::syncfs(fd), 0);
+    ::close(fd);
+    ASSERT_LT(FreeBytes(folder_), static_cast<std::int64_t>(old.size())) << "the leftover must take the room";
+
+    const RewriteResult run = RunRewrite(path_, "New", {});
+    EXPECT_EQ(run.status, 0);
+    TID3v2 back;
+    ASSERT_TRUE(back.ReadTag(path_));
+    EXPECT_EQ(back.Title(), "New");
+    EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"a.mp3"});
+}
+
 TEST_F(FreeSpace, ASparseFileLongerThanTheFreeSpaceSaves)
 {
     const std::string head = kOld + Audio(64 << 10);
