@@ -132,9 +132,9 @@ std::string ExtendedHeaderTag()
 // A version-4 extended header and a footer, the tag's size again at its end.
 std::string FooterTag()
 {
-    const std::string body = SyncSafe(6) + Bytes({1, 0}) + FrameV24("TIT2", "\x03"s + Utf8(u"Caf\u00e9 footer")) +
+    const std::string body = SevenBitGroups(6) + Bytes({1, 0}) + FrameV24("TIT2", "\x03"s + Utf8(u"Caf\u00e9 footer")) +
                              FrameV24("TPE1", "\0Artist"s) + FrameV24("TDRC", "\0" "2004-05-06T10:20"s);
-    return TagOf(4, body, 0x50) + "3DI" + Bytes({4, 0, 0x50}) + SyncSafe(static_cast<std::uint32_t>(body.size()));
+    return TagOf(4, body, 0x50) + "3DI" + Bytes({4, 0, 0x50}) + SevenBitGroups(static_cast<std::uint32_t>(body.size()));
 }
 
 // Plain 32-bit frame sizes in a version-4 tag, as some writers store them.
@@ -150,7 +150,7 @@ std::string PlainSizesTag()
 std::string UnsynchronisedFramesTag()
 {
     const auto frame = [](const std::string& id, const std::string& data) {
-        return FrameV24(id, SyncSafe(static_cast<std::uint32_t>(data.size())) + Unsynchronise(data), 0, 0x03);
+        return FrameV24(id, SevenBitGroups(static_cast<std::uint32_t>(data.size())) + Unsynchronise(data), 0, 0x03);
     };
     return TagOf(4, frame("TIT2", "\0\xFF" "F title"s) + frame("TPE1", "\x01"s + Utf16LE(u"\u00ff artist")));
 }

@@ -19,7 +19,7 @@ std::string Header(int version, std::initializer_list<int> sizeBytes, int flags)
 
 std::string HeaderFor(std::size_t bodySize, int version, int flags)
 {
-    return "ID3" + Bytes({version, 0, flags}) + SyncSafe(static_cast<std::uint32_t>(bodySize));
+    return "ID3" + Bytes({version, 0, flags}) + SevenBitGroups(static_cast<std::uint32_t>(bodySize));
 }
 
 std::string FrameWithSize(const std::string& id, std::uint32_t size, const std::string& data)
@@ -54,7 +54,7 @@ std::string TagOf(int version, const std::string& body, int flags)
     return HeaderFor(body.size(), version, flags) + body;
 }
 
-std::string SyncSafe(std::uint32_t value)
+std::string SevenBitGroups(std::uint32_t value)
 {
     char stored[ID3v2::kSevenBitGroupsSize];
     ID3v2::EncodeSevenBitGroups(stored, value);
@@ -70,7 +70,7 @@ std::string FrameV22(const std::string& id, const std::string& data)
 
 std::string FrameV24(const std::string& id, const std::string& data, int statusFlags, int formatFlags)
 {
-    return id + SyncSafe(static_cast<std::uint32_t>(data.size())) + Bytes({statusFlags, formatFlags}) + data;
+    return id + SevenBitGroups(static_cast<std::uint32_t>(data.size())) + Bytes({statusFlags, formatFlags}) + data;
 }
 
 namespace {

@@ -44,7 +44,7 @@ std::string Tag(const std::string& frames, std::size_t padding = 0);
 std::string TagOf(int version, const std::string& body, int flags = 0);
 
 // A value in four 7-bit groups, most significant first.
-std::string SyncSafe(std::uint32_t value);
+std::string SevenBitGroups(std::uint32_t value);
 
 // A version-2 frame: a three-character id, a three-byte big-endian size.
 std::string FrameV22(const std::string& id, const std::string& data);

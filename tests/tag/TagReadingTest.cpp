@@ -147,7 +147,7 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
     // An extended header of version 3: its size (6) counts what follows it.
     const std::string extended3 = Bytes({0, 0, 0, 6, 0, 0, 0, 0, 0, 0});
     // Of version 4: its size, in 7-bit groups, counts all of it.
-    const std::string extended4 = SyncSafe(6) + Bytes({1, 0});
+    const std::string extended4 = SevenBitGroups(6) + Bytes({1, 0});
 
     ExpectReadCases({
         {"version 2", TagOf(2, v22) + audio, all(2, 10 + v22.size())},
@@ -172,7 +172,7 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
         {"version 4 extended header skipped by its size",
          TagOf(4, extended4 + FrameV24("TIT2", "\0ABC"s), 0x40) + audio, Versioned(4, 10 + 6 + 14, "ABC")},
         {"version 4 footer counts in the size",
-         TagOf(4, FrameV24("TIT2", "\0ABC"s), 0x10) + "3DI" + Bytes({4, 0, 0x10}) + SyncSafe(14) + audio,
+         TagOf(4, FrameV24("TIT2", "\0ABC"s), 0x10) + "3DI" + Bytes({4, 0, 0x10}) + SevenBitGroups(14) + audio,
          Versioned(4, 10 + 14 + 10, "ABC")},
         {"version 3 has no footer: the flag changes nothing",
          TagOf(3, kTitleABC, 0x10) + audio, Titled(24, "ABC")},
@@ -190,11 +190,11 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
         {"version 4 unsynchronised in the frame flags",
          TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s), 0, 0x02)), Versioned(4, 10 + 10 + 4, Utf8(u"\u00ffZ"))},
         {"version 4 group byte and data length skipped",
-         TagOf(4, FrameV24("TIT2", "\x07"s + SyncSafe(4) + "\0ABC"s, 0, 0x41)), Versioned(4, 10 + 10 + 9, "ABC")},
+         TagOf(4, FrameV24("TIT2", "\x07"s + SevenBitGroups(4) + "\0ABC"s, 0, 0x41)), Versioned(4, 10 + 10 + 9, "ABC")},
         {"version 4 data length alone",
-         TagOf(4, FrameV24("TIT2", SyncSafe(4) + "\0ABC"s, 0, 0x01)), Versioned(4, 10 + 10 + 8, "ABC")},
+         TagOf(4, FrameV24("TIT2", SevenBitGroups(4) + "\0ABC"s, 0, 0x01)), Versioned(4, 10 + 10 + 8, "ABC")},
         {"version 4 compressed frame left aside",
-         TagOf(4, FrameV24("TIT2", "\0ABC"s) + FrameV24("TIT2", SyncSafe(4) + "x\x9c"s, 0, 0x09)),
+         TagOf(4, FrameV24("TIT2", "\0ABC"s) + FrameV24("TIT2", SevenBitGroups(4) + "x\x9c"s, 0, 0x09)),
          Versioned(4, 10 + 14 + 16, "ABC")},
         {"version 4 encrypted frame left aside",
          TagOf(4, FrameV24("TIT2", "\0ABC"s) + FrameV24("TIT2", "\x80\0Secret"s, 0, 0x04)),
