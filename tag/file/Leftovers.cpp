@@ -1,11 +1,11 @@
 #include "tag/file/Leftovers.h"
 
 #include "tag/file/FileHandle.h"
+#include "tag/file/Locks.h"
 #include "tag/file/TemporaryName.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <memory>
@@ -42,12 +42,7 @@ std::vector<std::string> TemporaryNames(int folder)
 // No lock of any kind on the file, and from now on ours.
 bool LockedByNoOne(int fd)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+    return TakeExclusiveFlock(fd) && NoOtherPosixLocks(fd);
 }
 
 void RemoveIfLeftOver(int folder, const std::string& name)

@@ -1,9 +1,9 @@
 #include "tag/file/PinnedFile.h"
 
 #include "tag/file/InodeFlags.h"
+#include "tag/file/Locks.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -73,17 +73,12 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
 // a write lock, and the probe for a write lock finds their read locks.
 bool LockAgainstOthers(int fd)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (!TakeExclusiveFlock(fd))
         return false;
     struct flock whole {};
     whole.l_type = F_RDLCK;
     whole.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0)
-        return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0 && NoOtherPosixLocks(fd);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "tag/file/TemporaryFile.h"
 
+#include "tag/file/Locks.h"
 #include "tag/file/TemporaryName.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +68,7 @@ bool TemporaryFile::Create()
 
 bool TemporaryFile::Lock()
 {
-    return ::flock(file_.Get(), LOCK_EX | LOCK_NB) == 0;
+    return TakeExclusiveFlock(file_.Get());
 }
 
 bool TemporaryFile::GiveName()
