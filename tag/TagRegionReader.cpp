@@ -13,7 +13,11 @@ std::optional<std::size_t> TagRegionReader::Read(std::int64_t offset, char* out,
     const bool buffered = offset >= bufferOffset_ &&
                           offset + want <= bufferOffset_ + static_cast<std::int64_t>(bufferLength_);
     if (!buffered) {
-        if (want > static_cast<std::int64_t>(kBufferSize) || offset + want > limit_)
+        if (offset >= limit_)
+            return 0;
+        if (offset + want > limit_)
+            return ReadAt(fd_, offset, out, static_cast<std::size_t>(limit_ - offset));
+        if (want > static_cast<std::int64_t>(kBufferSize))
             return ReadAt(fd_, offset, out, size);
         const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(kBufferSize, limit_ - offset));
         const auto got = ReadAt(fd_, offset, buffer_.data(), chunk);

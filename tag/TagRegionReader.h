@@ -18,8 +18,8 @@ public:
     TagRegionReader(int fd, std::int64_t limit) : fd_(fd), limit_(limit) {}
 
     // Copies up to size bytes at offset into out and gives how many there
-    // were: fewer only at the end of the file. A request that reaches past
-    // the limit reads exactly its own bytes.
+    // were: fewer at the limit or at the end of the file. Nothing behind the
+    // limit is ever read.
     std::optional<std::size_t> Read(std::int64_t offset, char* out, std::size_t size);
 
 private:
