@@ -18,8 +18,9 @@ void TFieldEdit::ShowText(const QString& text)
 
 void TFieldEdit::FollowLength()
 {
-    // A longer text that was shown may be edited within its length; once
-    // emptied, the box takes typing up to the limit again.
-    if (text().isEmpty())
+    // A longer text that was shown may be edited within its length; once it
+    // is no longer than the limit (emptied, or replaced by what is typed),
+    // the box takes typing up to the limit again.
+    if (text().size() <= maxTypedLength_)
         setMaxLength(maxTypedLength_);
 }

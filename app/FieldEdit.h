@@ -12,7 +12,8 @@ public:
 
     // Shows the text whole, with the cursor at its start. The user may then
     // edit it, but typing makes it no longer than the typed limit or the
-    // text as shown, whichever is longer.
+    // text as shown, whichever is longer; once the text is no longer than
+    // the limit, the limit holds again.
     void ShowText(const QString& text);
 
 private:

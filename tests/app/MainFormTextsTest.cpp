@@ -249,6 +249,10 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     QTest::keyClick(edit, Qt::Key_Backspace);
     TypeText(edit, QStringLiteral("xy"));
     QCOMPARE(edit->text(), title.chopped(1) + QLatin1Char('x'));
+    // Typing over the whole text is typing a new one: up to the limit.
+    edit->selectAll();
+    TypeText(edit, QString(251, QLatin1Char('y')));
+    QCOMPARE(edit->text(), QString(250, QLatin1Char('y')));
     window.Type("TitleEdit", QString(251, QLatin1Char('z')));
     QCOMPARE(edit->text(), QString(250, QLatin1Char('z')));
     window.ClickFile("short.mp3");
