@@ -279,4 +279,48 @@ TEST(ConcurrentChanges, AFolderSwappedForALinkToAnotherNameOfTheFileIsNotFollowe
     EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
 }
 
+// A save that fails once its new file has a name removes that name again,
+// but only while it still holds the save's own file: another program's file
+// renamed onto the name meanwhile stays.
+TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfAFailedSavesNewFileStays)
+{
+    struct Case {
+        const char* name;
+        std::string rules;  // a hold once the new file has its name, then a failure
+    };
+    const Case cases[] = {
+        // Made under a fresh name from the start, held at the write of its
+        // tag.
+        {"named from the start, failed sync", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,fsync:1:EIO"},
+        {"named from the start, failed rename", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,renameat:1:EIO"},
+        // Unnamed until it is finished, held once it is linked to a name.
+        {"named at the end, failed rename", "linkat:1:delay1000,renameat:1:EIO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        TempFolder aside;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kOld + kAudio);
+        const std::string theirs = Tag(TextFrame("TIT2", "Theirs")) + Audio(5000);
+        WriteFile(aside.Path("theirs.mp3"), theirs);
+
+        RewriteProcess save(path, "New", {c.rules});
+        ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it was held";
+        const std::vector<std::string> names = FolderNames(folder.Path(""));
+        ASSERT_EQ(names.size(), 2u) << "the save's new file had no name when it was held";
+        const std::string name = names[0] == "a.mp3" ? names[1] : names[0];
+        ASSERT_EQ(::rename(aside.Path("theirs.mp3").c_str(), folder.Path(name).c_str()), 0);
+        const RewriteResult run = save.Wait();
+        EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                                [](const TracedCall& t) { return t.fault && t.call != "tmpfile"; }))
+            << "the save did not fail where it was meant to";
+        EXPECT_EQ(run.status, 1);
+        const bool kept = PathExists(folder.Path(name));
+        EXPECT_TRUE(kept) << "the other program's file was removed";
+        EXPECT_TRUE(!kept || ReadFile(folder.Path(name)) == theirs) << "the other program's file was changed";
+        EXPECT_TRUE(ReadFile(path) == kOld + kAudio);
+    }
+}
+
 }  // namespace
