@@ -225,4 +225,102 @@ TEST(ConcurrentChanges, ALinkSwappedInAfterThePathWasResolvedIsNotFollowed)
     }
 }
 
+// The kernel opens the name before its path is resolved. Another user who
+// swaps the name for a link in between (to a file of root's, say) has the
+// path resolved to that other file: it is not the file the kernel opened,
+// so it is left alone and the save refused.
+TEST(ConcurrentChanges, ALinkSwappedInBeforeThePathIsResolvedIsNotFollowed)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.Path("music").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
+    WriteFile(folder.Path("music/a.mp3"), kOld + kAudio);
+    const std::string other = Tag(TextFrame("TIT2", "Someone else's")) + Audio(5000);
+    WriteFile(folder.Path("elsewhere/a.mp3"), other);
+
+    // The first close is that of the kernel's open, right before the path
+    // is resolved.
+    RewriteProcess save(folder.Path("music/a.mp3"), "New", {"close:1:delay1000"});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it closed anything";
+    ASSERT_EQ(::rename(folder.Path("music/a.mp3").c_str(), folder.Path("a.mp3.old").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere/a.mp3", folder.Path("music/a.mp3").c_str()), 0);
+    const RewriteResult run = save.Wait();
+    const auto held = std::find_if(run.trace.begin(), run.trace.end(),
+                                   [](const TracedCall& t) { return t.call == "close" && t.n == 1; });
+    ASSERT_TRUE(held != run.trace.end() && held + 1 != run.trace.end() && (held + 1)->call == "realpath")
+        << "the save was not held between the kernel's open and the resolving of the path";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
+    EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
+    EXPECT_TRUE(ReadFile(folder.Path("a.mp3.old")) == kOld + kAudio);
+}
+
+// A folder on the resolved path swapped for a link to another folder that
+// holds another name of the same file (a hard link): every look at the file
+// finds the file that was opened, and only the open of the folder, which
+// follows no link, keeps the save from replacing the name over there.
+TEST(ConcurrentChanges, AFolderSwappedForALinkToAnotherNameOfTheFileIsNotFollowed)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.Path("music").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
+    WriteFile(folder.Path("music/a.mp3"), kOld + kAudio);
+    ASSERT_EQ(::link(folder.Path("music/a.mp3").c_str(), folder.Path("elsewhere/a.mp3").c_str()), 0);
+    const ino_t inode = InodeOf(folder.Path("elsewhere/a.mp3"));
+
+    RewriteProcess save(folder.Path("music/a.mp3"), "New", {"realpath:1:delay1000"});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it resolved the path";
+    ASSERT_EQ(::rename(folder.Path("music").c_str(), folder.Path("music.old").c_str()), 0);
+    ASSERT_EQ(::symlink("elsewhere", folder.Path("music").c_str()), 0);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(InodeOf(folder.Path("elsewhere/a.mp3")), inode) << "the name in the other folder was replaced";
+    EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == kOld + kAudio);
+    EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
+}
+
+// A save that fails once its new file has a name removes that name again,
+// but only while it still holds the save's own file: another program's file
+// renamed onto the name meanwhile stays.
+TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfAFailedSavesNewFileStays)
+{
+    struct Case {
+        const char* name;
+        std::string rules;  // a hold once the new file has its name, then a failure
+    };
+    const Case cases[] = {
+        // Made under a fresh name from the start, held at the write of its
+        // tag.
+        {"named from the start, failed sync", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,fsync:1:EIO"},
+        {"named from the start, failed rename", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,renameat:1:EIO"},
+        // Unnamed until it is finished, held once it is linked to a name.
+        {"named at the end, failed rename", "linkat:1:delay1000,renameat:1:EIO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        TempFolder aside;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, kOld + kAudio);
+        const std::string theirs = Tag(TextFrame("TIT2", "Theirs")) + Audio(5000);
+        WriteFile(aside.Path("theirs.mp3"), theirs);
+
+        RewriteProcess save(path, "New", {c.rules});
+        ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it was held";
+        const std::vector<std::string> names = FolderNames(folder.Path(""));
+        ASSERT_EQ(names.size(), 2u) << "the save's new file had no name when it was held";
+        const std::string name = names[0] == "a.mp3" ? names[1] : names[0];
+        ASSERT_EQ(::rename(aside.Path("theirs.mp3").c_str(), folder.Path(name).c_str()), 0);
+        const RewriteResult run = save.Wait();
+        EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                                [](const TracedCall& t) { return t.fault && t.call != "tmpfile"; }))
+            << "the save did not fail where it was meant to";
+        EXPECT_EQ(run.status, 1);
+        const bool kept = PathExists(folder.Path(name));
+        EXPECT_TRUE(kept) << "the other program's file was removed";
+        EXPECT_TRUE(!kept || ReadFile(folder.Path(name)) == theirs) << "the other program's file was changed";
+        EXPECT_TRUE(ReadFile(path) == kOld + kAudio);
+    }
+}
+
 }  // namespace
