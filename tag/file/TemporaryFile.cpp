@@ -95,6 +95,11 @@ bool TemporaryFile::GiveName()
 
 bool TemporaryFile::RenameOver(const std::string& name)
 {
+    // Another program may have put a file of its own under our name: that
+    // one is not ours to put in the file's place.
+    struct stat now {};
+    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, named_))
+        return false;
     // The close of the written descriptor can still report a failed write
     // (NFS writes back on close); a duplicate holds the lock meanwhile.
     const FileHandle lock(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));

@@ -279,22 +279,24 @@ TEST(ConcurrentChanges, AFolderSwappedForALinkToAnotherNameOfTheFileIsNotFollowe
     EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
 }
 
-// A save that fails once its new file has a name removes that name again,
-// but only while it still holds the save's own file: another program's file
-// renamed onto the name meanwhile stays.
-TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfAFailedSavesNewFileStays)
+// Another program's file renamed onto the name of a save's new file, once
+// it has one: the save puts nothing of it in the file's place, and a save
+// that fails removes that name again only while it still holds the save's
+// own file, so the other program's file stays.
+TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfASavesNewFileStays)
 {
     struct Case {
         const char* name;
-        std::string rules;  // a hold once the new file has its name, then a failure
+        std::string rules;  // a hold once the new file has its name, then perhaps a failure
     };
     const Case cases[] = {
         // Made under a fresh name from the start, held at the write of its
-        // tag.
+        // tag; then failing, or seeing before the rename that the name is no
+        // longer its file's.
         {"named from the start, failed sync", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,fsync:1:EIO"},
-        {"named from the start, failed rename", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,renameat:1:EIO"},
+        {"named from the start, nothing else failing", "tmpfile:*:EOPNOTSUPP,write:1:delay1000"},
         // Unnamed until it is finished, held once it is linked to a name.
-        {"named at the end, failed rename", "linkat:1:delay1000,renameat:1:EIO"},
+        {"named at the end, nothing else failing", "linkat:1:delay1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,9 +314,11 @@ TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfAFailedSavesNewFileStays)
         const std::string name = names[0] == "a.mp3" ? names[1] : names[0];
         ASSERT_EQ(::rename(aside.Path("theirs.mp3").c_str(), folder.Path(name).c_str()), 0);
         const RewriteResult run = save.Wait();
-        EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
-                                [](const TracedCall& t) { return t.fault && t.call != "tmpfile"; }))
-            << "the save did not fail where it was meant to";
+        if (c.rules.find(":EIO") != std::string::npos) {
+            EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
+                                    [](const TracedCall& t) { return t.fault && t.call != "tmpfile"; }))
+                << "the save did not fail where it was meant to";
+        }
         EXPECT_EQ(run.status, 1);
         const bool kept = PathExists(folder.Path(name));
         EXPECT_TRUE(kept) << "the other program's file was removed";
