@@ -31,7 +31,8 @@ namespace ID3v2 {
 // not counted), or when another program changed or replaced the file during
 // the copy: the old tag and the audio are read again after the new file is
 // synced and compared, so a change that left the file's times as they were
-// is seen too. Also
+// is seen too; or when another program put a file of its own under the new
+// file's name. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.
 bool ReplaceTag(const std::string& fileName, const std::string* newTag);
