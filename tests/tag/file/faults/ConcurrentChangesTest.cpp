@@ -184,26 +184,34 @@ TEST(ConcurrentChanges, AFileSwappedInBetweenTheLookAndTheOpenIsLeftAlone)
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
-// The path is resolved once. A folder on it, or the file itself, swapped
-// for a link right after that is never followed: the save is refused and
-// the file the link points to is left alone.
-TEST(ConcurrentChanges, ALinkSwappedInAfterThePathWasResolvedIsNotFollowed)
+// A folder on the path, or the file itself, swapped for a link while the
+// save is held: right after the path was resolved (it is resolved once), or
+// between the kernel's open of the name and the resolving (another user
+// swapping the name for a link to a file of root's, say: the path then
+// names a file that the kernel did not open). No link is followed; the save
+// is refused and the file the link points to is left alone.
+TEST(ConcurrentChanges, ALinkSwappedInWhileThePathIsResolvedIsNotFollowed)
 {
+    const auto swapFolder = [](const TempFolder& f) {
+        ASSERT_EQ(::rename(f.Path("music").c_str(), f.Path("music.old").c_str()), 0);
+        ASSERT_EQ(::symlink("elsewhere", f.Path("music").c_str()), 0);
+    };
+    const auto swapFile = [](const TempFolder& f) {
+        ASSERT_EQ(::rename(f.Path("music/a.mp3").c_str(), f.Path("a.mp3.old").c_str()), 0);
+        ASSERT_EQ(::symlink("../elsewhere/a.mp3", f.Path("music/a.mp3").c_str()), 0);
+    };
     struct Case {
         const char* name;
+        const char* hold;      // the call after which the save is held
+        const char* heldCall;  // its name and what must come right after it
+        const char* nextCall;
         void (*swap)(const TempFolder& folder);
     };
     const Case cases[] = {
-        {"the folder",
-         [](const TempFolder& f) {
-             ASSERT_EQ(::rename(f.Path("music").c_str(), f.Path("music.old").c_str()), 0);
-             ASSERT_EQ(::symlink("elsewhere", f.Path("music").c_str()), 0);
-         }},
-        {"the file",
-         [](const TempFolder& f) {
-             ASSERT_EQ(::rename(f.Path("music/a.mp3").c_str(), f.Path("a.mp3.old").c_str()), 0);
-             ASSERT_EQ(::symlink("../elsewhere/a.mp3", f.Path("music/a.mp3").c_str()), 0);
-         }},
+        {"the folder, after the resolving", "realpath:1:delay1000", "realpath", "openat", swapFolder},
+        {"the file, after the resolving", "realpath:1:delay1000", "realpath", "openat", swapFile},
+        // The first close is that of the kernel's open of the name.
+        {"the file, before the resolving", "close:1:delay1000", "close", "realpath", swapFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,45 +222,18 @@ TEST(ConcurrentChanges, ALinkSwappedInAfterThePathWasResolvedIsNotFollowed)
         const std::string other = Tag(TextFrame("TIT2", "Someone else's")) + Audio(5000);
         WriteFile(folder.Path("elsewhere/a.mp3"), other);
 
-        RewriteProcess save(folder.Path("music/a.mp3"), "New", {"realpath:1:delay300"});
-        std::this_thread::sleep_for(100ms);
-        ASSERT_TRUE(save.Running());
+        RewriteProcess save(folder.Path("music/a.mp3"), "New", {c.hold});
+        ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it was held";
         c.swap(folder);
         const RewriteResult run = save.Wait();
+        const auto held = std::find_if(run.trace.begin(), run.trace.end(),
+                                       [&c](const TracedCall& t) { return t.call == c.heldCall && t.n == 1; });
+        ASSERT_TRUE(held != run.trace.end() && held + 1 != run.trace.end() && (held + 1)->call == c.nextCall)
+            << "the save was not held where it was meant to be";
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
         EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
     }
-}
-
-// The kernel opens the name before its path is resolved. Another user who
-// swaps the name for a link in between (to a file of root's, say) has the
-// path resolved to that other file: it is not the file the kernel opened,
-// so it is left alone and the save refused.
-TEST(ConcurrentChanges, ALinkSwappedInBeforeThePathIsResolvedIsNotFollowed)
-{
-    TempFolder folder;
-    ASSERT_EQ(::mkdir(folder.Path("music").c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
-    WriteFile(folder.Path("music/a.mp3"), kOld + kAudio);
-    const std::string other = Tag(TextFrame("TIT2", "Someone else's")) + Audio(5000);
-    WriteFile(folder.Path("elsewhere/a.mp3"), other);
-
-    // The first close is that of the kernel's open, right before the path
-    // is resolved.
-    RewriteProcess save(folder.Path("music/a.mp3"), "New", {"close:1:delay1000"});
-    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it closed anything";
-    ASSERT_EQ(::rename(folder.Path("music/a.mp3").c_str(), folder.Path("a.mp3.old").c_str()), 0);
-    ASSERT_EQ(::symlink("../elsewhere/a.mp3", folder.Path("music/a.mp3").c_str()), 0);
-    const RewriteResult run = save.Wait();
-    const auto held = std::find_if(run.trace.begin(), run.trace.end(),
-                                   [](const TracedCall& t) { return t.call == "close" && t.n == 1; });
-    ASSERT_TRUE(held != run.trace.end() && held + 1 != run.trace.end() && (held + 1)->call == "realpath")
-        << "the save was not held between the kernel's open and the resolving of the path";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
-    EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
-    EXPECT_TRUE(ReadFile(folder.Path("a.mp3.old")) == kOld + kAudio);
 }
 
 // A folder on the resolved path swapped for a link to another folder that
