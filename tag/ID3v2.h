@@ -29,6 +29,12 @@ public:
     const std::string& Artist() const { return artist_; }
     const std::string& Album() const { return album_; }
     std::uint8_t Track() const { return track_; }  // 0: no track number
+    // The number of tracks, from "3/12" of the track frame; 0 for none.
+    std::uint32_t TrackTotal() const { return trackTotal_; }
+    // Whether SetTrackTotal gave the total since the object was made or
+    // last read. A save writes a given total, and otherwise keeps the total
+    // of the track frame the file holds when it runs, as its digits stand.
+    bool TrackTotalGiven() const { return trackTotalGiven_; }
     const std::string& Year() const { return year_; }
     const std::string& Genre() const { return genre_; }
     const std::string& Comment() const { return comment_; }
@@ -39,13 +45,17 @@ public:
     void SetArtist(const std::string& value);
     void SetAlbum(const std::string& value);
     void SetTrack(std::uint8_t value);
+    void SetTrackTotal(std::uint32_t value);  // 0: none, whatever the file holds
     void SetYear(const std::string& value);
     void SetGenre(const std::string& value);
     void SetComment(const std::string& value);
 
     // The field of a slot as a text, the track number in decimal (empty for
-    // none); and set from one: the track through the whole-number
-    // conversion, none for a text that gives no number from 1 to 255.
+    // none) with "/" and its total where there is one; and set from one: the
+    // track through the whole-number conversion of what comes before a "/",
+    // none for a text that gives no number from 1 to 255, and the total
+    // given by the digits after it ("7/9"). A track text without a total
+    // gives none, so that a save keeps the file's.
     std::string Text(ID3v2::Slot slot) const;
     void SetText(ID3v2::Slot slot, const std::string& value);
 
@@ -58,8 +68,9 @@ public:
     // tags of versions 2, 3 and 4.
     bool ReadTag(const std::string& fileName);
 
-    // Rewrites the file with a fresh ID3v2.3 tag built from the fields, in
-    // place of any old tag. The object is not changed.
+    // Rewrites the file with an ID3v2.3 tag: the seven fields, then every
+    // other frame of the tag the file holds when the save runs, as
+    // tag/OldTag.h keeps them. The object is not changed.
     bool WriteTag(const std::string& fileName);
 
     // Rewrites the file without its tag; false when it has none.
@@ -73,6 +84,8 @@ private:
     std::string artist_;
     std::string album_;
     std::uint8_t track_;
+    std::uint32_t trackTotal_;
+    bool trackTotalGiven_;
     std::string year_;
     std::string genre_;
     std::string comment_;

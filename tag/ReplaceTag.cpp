@@ -47,7 +47,7 @@ bool SyncFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build)
 {
     PinnedFile file;
     if (!file.Open(fileName) || !MayReplace(file.File(), file.Info()))
@@ -58,7 +58,7 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     if (!ReadHeader(file.File(), original.st_size, info))
         return false;
     const bool hasOldTag = HasMarker(info);
-    if (!newTag && !hasOldTag)
+    if (!build && !hasOldTag)
         return false;
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept.
@@ -68,6 +68,12 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     const auto oldTag = DigestOf(file.File(), 0, audioStart);
     if (!oldTag)
         return false;
+    std::optional<std::string> newTag;
+    if (build) {
+        newTag = build(file.File(), info);
+        if (!newTag)
+            return false;
+    }
 
     // An earlier save's leftover may hold the very room this one needs.
     RemoveLeftovers(file.Folder());
@@ -113,13 +119,20 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
 
 }  // namespace
 
-bool ReplaceTag(const std::string& fileName, const std::string* newTag)
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build)
 {
     try {
-        return ReplaceTagImpl(fileName, newTag);
+        return ReplaceTagImpl(fileName, build);
     } catch (...) {
         return false;
     }
+}
+
+bool ReplaceTag(const std::string& fileName, const std::string* newTag)
+{
+    if (!newTag)
+        return ReplaceTag(fileName, TagBuilder());
+    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); });
 }
 
 }  // namespace ID3v2

@@ -2,12 +2,21 @@
 // beside it.
 #pragma once
 
+#include "tag/format/TagLayout.h"
+
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace ID3v2 {
 
-// Writes newTag (or nothing, when it is null) followed by every byte behind
-// the file's old tag into a new file in the same folder, syncs it and
+// Makes the new tag from the file being replaced, given its open descriptor
+// and its header as ReadHeader read it: the bytes of the tag, or none to
+// refuse the save.
+using TagBuilder = std::function<std::optional<std::string>(int file, const TagInfo& oldHeader)>;
+
+// Writes the tag that build makes (or nothing, when build is empty)
+// followed by every byte behind the file's old tag into a new file in the same folder, syncs it and
 // renames it over the file, so the name always holds either the whole old
 // content or the whole new one. A link is followed, once: the file it names
 // is rewritten and the link stays.
@@ -35,6 +44,11 @@ namespace ID3v2 {
 // file's name. Also
 // false, with the new content in place, when the rename is done but the
 // folder cannot be synced, so that it may not survive a power cut.
+// build runs on the pinned file after its old tag's digest is taken, so a
+// change to the old tag after it read it refuses the save.
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build);
+
+// The same with the new tag's bytes given (none: remove).
 bool ReplaceTag(const std::string& fileName, const std::string* newTag);
 
 }  // namespace ID3v2

@@ -27,6 +27,12 @@ void TID3v2::SetTrack(std::uint8_t value)
     track_ = value;
 }
 
+void TID3v2::SetTrackTotal(std::uint32_t value)
+{
+    trackTotal_ = value;
+    trackTotalGiven_ = true;
+}
+
 void TID3v2::SetYear(const std::string& value)
 {
     year_ = ID3v2::TrimRight(value);
@@ -52,7 +58,9 @@ std::string TID3v2::Text(ID3v2::Slot slot) const
     case ID3v2::kAlbum:
         return album_;
     case ID3v2::kTrack:
-        return track_ > 0 ? std::to_string(track_) : std::string();
+        if (track_ == 0)
+            return {};
+        return std::to_string(track_) + (trackTotal_ > 0 ? "/" + std::to_string(trackTotal_) : std::string());
     case ID3v2::kYear:
         return year_;
     case ID3v2::kGenre:
@@ -72,8 +80,16 @@ void TID3v2::SetText(ID3v2::Slot slot, const std::string& value)
         return SetArtist(value);
     case ID3v2::kAlbum:
         return SetAlbum(value);
-    case ID3v2::kTrack:
-        return SetTrack(ID3v2::TrackFromText(value));
+    case ID3v2::kTrack: {
+        const std::size_t slash = value.find('/');
+        SetTrack(ID3v2::TrackFromText(value.substr(0, slash)));
+        const std::string total = ID3v2::ParseTrackTotal(value);
+        if (!total.empty())
+            return SetTrackTotal(ID3v2::TrackTotalNumber(total));
+        trackTotal_ = 0;
+        trackTotalGiven_ = false;
+        return;
+    }
     case ID3v2::kYear:
         return SetYear(value);
     case ID3v2::kGenre:
@@ -92,6 +108,8 @@ void TID3v2::Clear()
     artist_.clear();
     album_.clear();
     track_ = 0;
+    trackTotal_ = 0;
+    trackTotalGiven_ = false;
     year_.clear();
     genre_.clear();
     comment_.clear();

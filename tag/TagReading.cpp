@@ -1,8 +1,7 @@
 #include "tag/TagReading.h"
 
+#include "tag/FrameWalk.h"
 #include "tag/ID3v2.h"
-#include "tag/ResynchronisingReader.h"
-#include "tag/TagRegionReader.h"
 #include "tag/file/FileHandle.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
@@ -21,27 +20,6 @@ namespace ID3v2 {
 
 namespace {
 
-// The second byte of the frame flags.
-constexpr std::uint8_t kCompressedV23 = 0x80;
-constexpr std::uint8_t kEncryptedV23 = 0x40;
-constexpr std::uint8_t kGroupedV23 = 0x20;          // a group byte before the data
-constexpr std::uint8_t kGroupedV24 = 0x40;          // the same
-constexpr std::uint8_t kCompressedV24 = 0x08;
-constexpr std::uint8_t kEncryptedV24 = 0x04;
-constexpr std::uint8_t kUnsynchronisedV24 = 0x02;
-constexpr std::uint8_t kDataLengthV24 = 0x01;       // four bytes after the group byte
-constexpr std::size_t kDataLengthSize = 4;
-
-bool IsUpperCaseLetter(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-bool IsIdCharacter(char c)
-{
-    return IsUpperCaseLetter(c) || (c >= '0' && c <= '9');
-}
-
 // Opens the file for reading, as other programs may, unless another process
 // holds it exclusively; *st describes the opened file.
 FileHandle OpenShared(const std::string& fileName, struct stat* st)
@@ -50,70 +28,6 @@ FileHandle OpenShared(const std::string& fileName, struct stat* st)
     if (file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
         return {};
     return file;
-}
-
-// The tag's bytes as its frames are laid out in them: as they stand, or,
-// for a version-2 or 3 tag that is unsynchronised as a whole, as they are
-// once resynchronised. Positions count from the start of the file either way.
-class FrameSource {
-public:
-    FrameSource(int fd, std::int64_t end, bool resynchronise)
-        : plain_(fd, end), resynchronising_(fd, kHeaderSize, end), resynchronise_(resynchronise)
-    {
-    }
-
-    std::size_t Read(std::int64_t offset, char* out, std::size_t size)
-    {
-        const auto got = resynchronise_ ? resynchronising_.Read(offset - static_cast<std::int64_t>(kHeaderSize), out, size)
-                                        : plain_.Read(offset, out, size);
-        return got.value_or(0);
-    }
-
-    // Whether the file ended before the tag did: it is shorter than when it
-    // was measured. Resynchronised, the bytes may also end with the tag.
-    bool FileEnded(std::size_t got, std::size_t wanted) const
-    {
-        return resynchronise_ ? resynchronising_.FileEnded() : got < wanted;
-    }
-
-private:
-    TagRegionReader plain_;
-    ResynchronisingReader resynchronising_;
-    bool resynchronise_;
-};
-
-// Whether a frame that ends at the position is followed by what may follow a
-// frame: the end of the frames, padding, or the header of another frame.
-bool LandsOnFrame(FrameSource& source, std::int64_t at, std::int64_t end)
-{
-    if (at >= end)
-        return at == end;
-    char next[kFrameHeaderSize];
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(sizeof next, end - at));
-    if (source.Read(at, next, wanted) < wanted)
-        return false;
-    if (std::all_of(next, next + wanted, [](char c) { return c == '\0'; }))
-        return true;
-    if (wanted < sizeof next || !IsUpperCaseLetter(next[0]) || !std::all_of(next, next + 4, IsIdCharacter))
-        return false;
-    // Text taken for a frame header gives a size far beyond the tag.
-    const std::int64_t room = end - at - static_cast<std::int64_t>(kFrameHeaderSize);
-    const std::optional<std::uint32_t> groups = DecodeSevenBitGroups(next + 4);
-    return (groups && std::int64_t{*groups} <= room) || std::int64_t{DecodeBigEndian(next + 4, 4)} <= room;
-}
-
-// A version-4 frame size is stored in 7-bit groups, but some writers store
-// it as a plain number: that is taken where the 7-bit reading lands on no
-// frame and the plain one does.
-std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t dataStart, std::int64_t end)
-{
-    const std::uint32_t plain = DecodeBigEndian(stored, 4);
-    const std::optional<std::uint32_t> groups = DecodeSevenBitGroups(stored);
-    if (!groups)
-        return plain;
-    if (*groups == plain || LandsOnFrame(source, dataStart + *groups, end))
-        return *groups;
-    return LandsOnFrame(source, dataStart + plain, end) ? plain : *groups;
 }
 
 // The part of a frame's data that its field can use, with the frame's own
@@ -262,52 +176,25 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
 void WalkFrames(int fd, TagInfo& info)
 {
     const int version = info.Version;
-    if (version < 2 || version > 4 || TotalTagSize(info) == 0)
-        return;
-    // In version 2 this flag means a compression that was never defined.
-    if (version == 2 && (info.Flags & kExtendedHeaderFlag))
-        return;
-    const std::int64_t end = FramesEnd(info);
     const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
-    // Version 4 unsynchronises each frame's data on its own.
-    FrameSource source(fd, end, tagUnsynchronised && version < 4);
-
-    std::int64_t position = kHeaderSize;
-    if (version >= 3 && (info.Flags & kExtendedHeaderFlag)) {
-        // Its size counts what follows the size field in version 3, and the
-        // whole extended header, in 7-bit groups, in version 4.
-        char size[4];
-        if (source.Read(position, size, sizeof size) < sizeof size)
-            return;
-        position += version == 3 ? static_cast<std::int64_t>(sizeof size + DecodeBigEndian(size, 4))
-                                 : static_cast<std::int64_t>(
-                                       DecodeSevenBitGroups(size).value_or(DecodeBigEndian(size, 4)));
-    }
-
-    const std::size_t headerSize = version == 2 ? kFrameHeaderSizeV22 : kFrameHeaderSize;
-    const std::size_t idSize = version == 2 ? 3 : 4;
-    while (position < end) {
-        char header[kFrameHeaderSize];
-        if (source.Read(position, header, headerSize) < headerSize || !IsUpperCaseLetter(header[0]))
-            return;
-        const std::string_view id(header, idSize);
-        const std::int64_t dataStart = position + static_cast<std::int64_t>(headerSize);
-        const std::uint32_t size = version == 2   ? DecodeBigEndian(header + 3, 3)
-                                   : version == 3 ? DecodeBigEndian(header + 4, 4)
-                                                  : FrameSizeV24(source, header + 4, dataStart, end);
-        const std::int64_t dataEnd = dataStart + std::int64_t{size};
-        if (const std::optional<FrameRole> role = RoleOfFrame(id, version)) {
-            const auto flags = version == 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(header[9]);
-            const bool unsynchronised = version == 4 && (tagUnsynchronised || (flags & kUnsynchronisedV24));
-            const FrameData read = ReadFrameData(source, version, flags, unsynchronised, role->field->slot,
-                                                 dataStart, std::min(dataEnd, end));
-            if (read.cutByFile)
-                return;
-            if (read.data)
-                StoreFrame(*role, *read.data, info);
-        }
-        position = dataEnd;
-    }
+    const std::int64_t end = FramesEnd(info);
+    ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
+        const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
+        if (!role)
+            return true;
+        // A frame that claims more than the file holds is cut: none of it is
+        // taken, even the part inside the file.
+        if (frame.dataEnd > info.FileSize)
+            return false;
+        const bool unsynchronised = version == 4 && (tagUnsynchronised || (frame.format & kUnsynchronisedV24));
+        const FrameData read = ReadFrameData(source, version, frame.format, unsynchronised, role->field->slot,
+                                             frame.dataStart, std::min(frame.dataEnd, end));
+        if (read.cutByFile)
+            return false;
+        if (read.data)
+            StoreFrame(*role, *read.data, info);
+        return true;
+    });
 }
 
 void LoadFrames(const std::string& fileName, TagInfo& info)
@@ -350,6 +237,11 @@ std::int32_t ParseTrack(const std::string& text)
 {
     const std::string trimmed = Trim(text);
     return StrToInt32(trimmed.substr(0, trimmed.find('/'))).value_or(0);
+}
+
+std::string TrackTotalOf(const TagInfo& info)
+{
+    return ParseTrackTotal(Trim(Joined(info.FrameText[kTrack], info.Version)));
 }
 
 std::string ParseGenre(const std::string& text, bool numberIsReference)
@@ -403,6 +295,8 @@ bool TID3v2::ReadTag(const std::string& fileName)
         WalkFrames(file.Get(), info);
         for (const Field& field : kFields)
             SetText(field.slot, CleanText(field, info));
+        trackTotal_ = TrackTotalNumber(TrackTotalOf(info));
+        trackTotalGiven_ = false;
         return true;
     } catch (...) {
         Clear();

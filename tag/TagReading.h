@@ -26,14 +26,12 @@ bool LoadHeader(const std::string& fileName, TagInfo& info);
 // need in the widest encoding.
 std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
 
-// Walks the frames of an open file's tag and fills FrameText and
-// StandInText, using Version, Flags, SizeBytes and FileSize as ReadHeader
-// left them. The walk ends at the end of the frames, at a frame id that does
-// not begin with an upper-case letter (padding), at a frame header that
-// the tag does not hold whole, or at a field's frame of which the file,
-// shorter than FileSize says, holds less than the field would read (that
-// frame is not stored); it never reads behind the tag. Only the frames of
-// the seven fields are read.
+// Walks the frames of an open file's tag (tag/FrameWalk.h) and fills
+// FrameText and StandInText, using Version, Flags, SizeBytes and FileSize as
+// ReadHeader left them. Only the frames of the seven fields are read. The
+// walk also ends at a field's frame that runs past the end of the file, or
+// of which the file, shorter than FileSize says, holds less than the field
+// would read; that frame is not stored.
 void WalkFrames(int fd, TagInfo& info);
 
 // The same, opening the named file for reading as LoadHeader does.
@@ -60,6 +58,9 @@ void StoreFrame(std::string_view id, const std::string& data, TagInfo& info);
 
 // The number before the first "/" of a track text; 0 when there is none.
 std::int32_t ParseTrack(const std::string& text);
+
+// The total of the track frame that WalkFrames stored in the record.
+std::string TrackTotalOf(const TagInfo& info);
 
 // One genre value with its references in parentheses at the start turned
 // into the name they stand for, or dropped when a name follows them. In a

@@ -8,40 +8,56 @@
 
 namespace ID3v2 {
 
-TagInfo SlotsFor(const TID3v2& tag)
+namespace {
+
+std::string TrackText(const TID3v2& tag, const OldTag& old)
+{
+    if (tag.Track() == 0)
+        return {};
+    std::string total = tag.TrackTotalGiven() ? std::to_string(tag.TrackTotal()) : old.trackTotal;
+    // "N/0" says nothing a reader could use.
+    if (total.find_first_not_of('0') == std::string::npos)
+        total.clear();
+    return std::to_string(tag.Track()) + (total.empty() ? "" : "/" + total);
+}
+
+}  // namespace
+
+TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
 {
     TagInfo info;
     for (const Field& field : kFields) {
-        const std::string text = tag.Text(field.slot);
+        const std::string text = field.slot == kTrack ? TrackText(tag, old) : tag.Text(field.slot);
         if (!text.empty())
             info.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
     }
     return info;
 }
 
-std::string EncodeFrame(std::string_view id, const std::string& data)
+std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
 {
     char size[4];
     EncodeBigEndian(size, static_cast<std::uint32_t>(data.size()), sizeof size);
 
     std::string frame(id);
     frame.append(size, sizeof size);
-    frame.append(2, '\0');  // flags
+    frame += static_cast<char>(status);
+    frame += static_cast<char>(format);
     frame += data;
     return frame;
 }
 
-std::optional<std::string> BuildTag(const TID3v2& tag)
+std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info = SlotsFor(tag);
-    if (FramesSize(info) > kMaxTagBodySize)
+    TagInfo info = SlotsFor(tag, old);
+    if (FramesSize(info) + old.keptFrames.size() > kMaxTagBodySize)
         return std::nullopt;
-    FillHeader(info);
+    FillHeader(info, old.keptFrames.size());
     std::string bytes = EncodeHeader(info);
     for (std::size_t slot = 0; slot < kSlotCount; ++slot)
         if (!info.FrameText[slot].empty())
             bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
-    return bytes;
+    return bytes + old.keptFrames;
 }
 
 }  // namespace ID3v2
@@ -49,8 +65,13 @@ std::optional<std::string> BuildTag(const TID3v2& tag)
 bool TID3v2::WriteTag(const std::string& fileName)
 {
     try {
-        const auto bytes = ID3v2::BuildTag(*this);
-        return bytes && ID3v2::ReplaceTag(fileName, &*bytes);
+        // The old tag is read inside the save, from the very file it
+        // replaces, so that what another program wrote since it was shown
+        // is kept, and the save's own checks cover it.
+        const ID3v2::TagBuilder build = [this](int file, const ID3v2::TagInfo& oldHeader) {
+            return ID3v2::BuildTag(*this, ID3v2::ReadOldTag(file, oldHeader, Year()));
+        };
+        return ID3v2::ReplaceTag(fileName, build);
     } catch (...) {
         return false;
     }
@@ -58,5 +79,5 @@ bool TID3v2::WriteTag(const std::string& fileName)
 
 bool TID3v2::RemoveTag(const std::string& fileName)
 {
-    return ID3v2::ReplaceTag(fileName, nullptr);
+    return ID3v2::ReplaceTag(fileName, ID3v2::TagBuilder());
 }

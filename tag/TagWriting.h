@@ -1,8 +1,11 @@
-// Building the bytes of a fresh ID3v2.3 tag from the fields of a tag object.
+// Building the bytes of an ID3v2.3 tag from the fields of a tag object and
+// what a save keeps of the old tag.
 #pragma once
 
+#include "tag/OldTag.h"
 #include "tag/format/TagLayout.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,16 +15,18 @@ class TID3v2;
 namespace ID3v2 {
 
 // The frames' data to be written, each in its own encoding: the fields as
-// stored, the track number in decimal (none for 0), the comment behind
-// "eng" and an empty description. An empty field gives no data.
-TagInfo SlotsFor(const TID3v2& tag);
+// stored, the comment behind "eng" and an empty description, the track
+// number in decimal (none for 0) with "/" and its total: the one the object
+// was given, or else the old tag's. An empty field gives no data.
+TagInfo SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
-// One frame: id, big-endian size, two zero flag bytes and the data.
-std::string EncodeFrame(std::string_view id, const std::string& data);
+// One frame: id, big-endian size, the two flag bytes and the data.
+std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status = 0,
+                        std::uint8_t format = 0);
 
-// The whole tag: header and one frame for each text that is not empty, in
-// slot order, no padding. None when the frames would not fit the header's
-// size field.
-std::optional<std::string> BuildTag(const TID3v2& tag);
+// The whole tag: header, one frame for each text that is not empty, in slot
+// order, then the old tag's kept frames; no padding. None when the frames
+// would not fit the header's size field.
+std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old = {});
 
 }  // namespace ID3v2

@@ -43,13 +43,13 @@ std::uint64_t FramesSize(const TagInfo& info)
     return sum;
 }
 
-void FillHeader(TagInfo& info)
+void FillHeader(TagInfo& info, std::uint64_t furtherFrames)
 {
     std::memcpy(info.Id.data(), kMarker.data(), 3);
     info.Version = kWrittenVersion;
     info.Revision = 0;
     info.Flags = 0;
-    const auto size = static_cast<std::uint32_t>(FramesSize(info) & kMaxTagBodySize);
+    const auto size = static_cast<std::uint32_t>((FramesSize(info) + furtherFrames) & kMaxTagBodySize);
     EncodeSevenBitGroups(reinterpret_cast<char*>(info.SizeBytes.data()), size);
 }
 

@@ -85,8 +85,9 @@ std::int64_t FramesEnd(const TagInfo& info);
 // its header and the text as its data.
 std::uint64_t FramesSize(const TagInfo& info);
 
-// Sets the header of a version-3 tag to suit the frames' data in FrameText.
-void FillHeader(TagInfo& info);
+// Sets the header of a version-3 tag to suit the frames' data in FrameText
+// and the bytes of further frames behind them.
+void FillHeader(TagInfo& info, std::uint64_t furtherFrames = 0);
 
 // The ten header bytes, in file order.
 std::string EncodeHeader(const TagInfo& info);

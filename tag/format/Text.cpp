@@ -119,4 +119,25 @@ std::uint8_t TrackFromText(const std::string& text)
     return number && *number >= 1 && *number <= 255 ? static_cast<std::uint8_t>(*number) : 0;
 }
 
+std::string ParseTrackTotal(const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return {};
+    const std::string total = Trim(text.substr(slash + 1));
+    const bool digits = !total.empty() && total.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? total : std::string();
+}
+
+std::uint32_t TrackTotalNumber(const std::string& digits)
+{
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > UINT32_MAX)
+            return 0;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace ID3v2

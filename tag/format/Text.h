@@ -31,4 +31,13 @@ std::optional<std::int32_t> StrToInt32(const std::string& text);
 // comes out from 1 to 255; 0 (no track) for anything else.
 std::uint8_t TrackFromText(const std::string& text);
 
+// The total of a track text such as "3/12": the digits after its first
+// "/", trimmed, as they stand; empty when anything else follows the "/" or
+// there is no "/".
+std::string ParseTrackTotal(const std::string& text);
+
+// The number of a total's digits; 0 for none, or for more than a 32-bit
+// number holds.
+std::uint32_t TrackTotalNumber(const std::string& digits);
+
 }  // namespace ID3v2

@@ -65,7 +65,7 @@ QByteArray Version2Tag()
                         FrameV22("COM", QByteArray("\0eng\0Old", 8)));
 }
 
-const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", QStringLiteral(u"Ibiza \u2014 Vol. 1"), "3", "1993", "Rock",
+const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52", QStringLiteral(u"Ibiza \u2014 Vol. 1"), "3/12", "1993", "Rock",
                                   "Nice one"};
 const QStringList kVersion4Fields = {QStringLiteral(u"Grüß Gott"), "A / B", "Album", "7", "2004", "Rock", "Four"};
 const QStringList kVersion2Fields = {"Two", "Artist", "Album", "2", "1970", "Jazz", "Old"};
@@ -168,7 +168,7 @@ void MainFormTest::selectingFileShowsTag_data()
     QTest::newRow("lower-case marker") << QByteArray("id3\x03\0\0\0\0\0\0", 10) + Audio() << NoTagBoxes();
     QTest::newRow("version 3, seven fields")
         << full + Audio()
-        << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Comment text"});
+        << TagBoxes(full.size(), {"Morning Song", "The Lumbrels", "First Light", "3/12", "2004", "Rock", "Comment text"});
     const QByteArray utf16 = Utf16Tag();
     QTest::newRow("version 3 in UTF-16") << utf16 + Audio() << TagBoxes(utf16.size(), kUtf16Fields);
     const QByteArray four = Version4Tag();
@@ -287,12 +287,16 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
                       TextFrame("TCON", qPrintable(longest)) +
                       Frame("COMM", QByteArray("\0eng\0", 5) + longest.toLatin1()))
         << QStringList{longest, longest, longest, "", longest, longest, longest};
-    QTest::newRow("what the boxes show, not the old frames")
+    QTest::newRow("what the boxes show, then the old tag's other frames")
         << FullTag() + Audio() << QStringList(7, kKeep)
         << TagOf(3, TextFrame("TIT2", "Morning Song") + TextFrame("TPE1", "The Lumbrels") +
-                      TextFrame("TALB", "First Light") + TextFrame("TRCK", "3") + TextFrame("TYER", "2004") +
-                      TextFrame("TCON", "Rock") + Frame("COMM", QByteArray("\0eng\0Comment text", 17)))
-        << QStringList{"Morning Song", "The Lumbrels", "First Light", "3", "2004", "Rock", "Comment text"};
+                      TextFrame("TALB", "First Light") + TextFrame("TRCK", "3/12") + TextFrame("TYER", "2004") +
+                      TextFrame("TCON", "Rock") + Frame("COMM", QByteArray("\0eng\0Comment text", 17)) +
+                      Frame("COMM", QByteArray("\0engiTunNORM\0 0000", 19)))
+        << QStringList{"Morning Song", "The Lumbrels", "First Light", "3/12", "2004", "Rock", "Comment text"};
+    QTest::newRow("a track typed alone keeps the file's total")
+        << TagOf(3, TextFrame("TRCK", "3/12")) + Audio() << track("5") << TagOf(3, TextFrame("TRCK", "5/12"))
+        << track("5/12");
     QTest::newRow("Latin-1 characters") << Audio() << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""}
                                         << TagOf(3, TextFrame("TIT2", "Caf\xE9"))
                                         << QStringList{QStringLiteral(u"Café"), "", "", "", "", "", ""};
@@ -302,7 +306,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
         const char* stored;  // the track frame's text; empty for no frame
     } tracks[] = {{"7", "7"},     {"1", "1"},       {"255", "255"}, {" 12", "12"}, {"$1A", "26"}, {"0x1A", "26"},
                   {"007", "7"},   {"", ""},         {"0", ""},      {"-3", ""},    {"word", ""},  {"12 ", ""},
-                  {"3/12", ""},   {"256", ""},      {"300", ""},    {"$100", ""},  {"99999999999", ""}};
+                  {"3/12", "3/12"}, {"7/9", "7/9"}, {"7/0", "7"}, {"0/9", ""}, {"256", ""},      {"300", ""},    {"$100", ""},  {"99999999999", ""}};
     for (const auto& row : tracks) {
         const QByteArray stored(row.stored);
         QTest::newRow(qPrintable(QStringLiteral("track '%1'").arg(row.typed)))
@@ -342,7 +346,7 @@ void MainFormTest::saveWithoutAnEditKeepsAllSeven_data()
     QTest::newRow("version 4") << Version4Tag() << kVersion4Fields;
     QTest::newRow("version 2") << Version2Tag() << kVersion2Fields;
     QTest::newRow("version 3 with a machine comment") << FullTag()
-                                                      << QStringList{"Morning Song", "The Lumbrels", "First Light", "3",
+                                                      << QStringList{"Morning Song", "The Lumbrels", "First Light", "3/12",
                                                                      "2004", "Rock", "Comment text"};
 }
 

@@ -75,7 +75,7 @@ void OtherScripts()
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("v2.3 UTF-16 Cyrillic and Polish")
         << CyrillicUtf16Tag() << "2.3"
-        << QStringList{QStringLiteral(u"Группа крови"), QStringLiteral(u"Кино"), QStringLiteral(u"Łódź — Żółć"), "3",
+        << QStringList{QStringLiteral(u"Группа крови"), QStringLiteral(u"Кино"), QStringLiteral(u"Łódź — Żółć"), "3/12",
                        "1988", "Rock", QStringLiteral(u"Нормально")};
     QTest::newRow("v2.4 UTF-8 Japanese")
         << JapaneseUtf8Tag() << "2.4"

@@ -9,12 +9,12 @@ namespace {
 using namespace fixtures;
 using namespace std::string_literals;
 
-// Frames that must all be gone once a new tag is written: texts under our
-// ids and under others, a comment, a user-defined text.
+// Frames that must all be gone once a new tag is written: the old fields,
+// the comment without a description among them.
 std::string OldV3Frames()
 {
     return TextFrame("TIT2", "Old title") + TextFrame("TPE1", "Old artist") + TextFrame("TRCK", "9") +
-           Frame("TXXX", "\0Old key\0Old value"s) + Frame("COMM", "\0eng\0Old comment"s);
+           Frame("COMM", "\0eng\0Old comment"s);
 }
 
 std::string V3WithPadding(const std::string& audio)
@@ -26,8 +26,9 @@ std::string V3WithPadding(const std::string& audio)
 // version 4 and the 8-bit ones of version 3 are the same bytes.
 std::string V4(const std::string& audio)
 {
-    const std::string frames = Frame("TIT2", "\3Old v2.4 title"s) + Frame("TDRC", "\3" "2001"s) +
-                               Frame("TXXX", "\3Old key\0Old value"s);
+    // The recording time gives a year that no field set writes.
+    const std::string frames = Frame("TIT2", "\3Old v2.4 title"s) + Frame("TDRC", "\3" "1901"s) +
+                               Frame("TCON", "\3" "17\0" "Jazz"s);
     const std::size_t padding = 64;
     return HeaderFor(frames.size() + padding, 4) + frames + std::string(padding, '\0') + audio;
 }
@@ -46,10 +47,10 @@ std::string WithPicture(const std::string& audio)
 const std::vector<OldFile>& OldFiles()
 {
     static const std::vector<OldFile> kinds = {
-        {"no tag", false, [](const std::string& audio) { return audio; }},
-        {"v2.3 tag with padding", true, V3WithPadding},
-        {"v2.4 tag", true, V4},
-        {"v2.3 tag with a picture", true, WithPicture},
+        {"no tag", false, false, [](const std::string& audio) { return audio; }},
+        {"v2.3 tag with padding", true, false, V3WithPadding},
+        {"v2.4 tag", true, false, V4},
+        {"v2.3 tag with a picture", true, true, WithPicture},
     };
     return kinds;
 }

@@ -10,6 +10,7 @@ namespace interop {
 struct OldFile {
     std::string name;
     bool hasTag;
+    bool hasOtherFrames;  // frames beside the seven fields, which a save keeps
     std::string (*make)(const std::string& audio);
 };
 

@@ -1,6 +1,7 @@
 // A tag written by WriteTag, over each kind of old file, read by every
 // independent reader: each must find exactly the fields written, character
-// for character, and nothing of the old tag.
+// for character, nothing of the old fields, and every other frame of the
+// old tag as it found it before.
 #include "FieldSets.h"
 #include "OldFiles.h"
 #include "PeerReaders.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace interop {
 
 namespace {
@@ -20,21 +23,37 @@ using fixtures::WriteFile;
 
 using OursToTheirs = PeerTest<PeerReader>;
 
+// What a reader found in a file beside the seven fields.
+PeerFields OtherFrames(const PeerFields& fields)
+{
+    static const std::set<std::string> kSeven = {"title", "artist", "album", "track", "year", "genre", "comment"};
+    PeerFields others;
+    for (const auto& [key, text] : fields)
+        if (kSeven.count(key) == 0)
+            others[key] = text;
+    return others;
+}
+
 TEST_P(OursToTheirs, ThePeerReadsExactlyTheFieldsWritten)
 {
     const PeerReader& peer = GetParam();
     TempFolder folder;
+    const auto path = folder.Path("song.mp3");
     for (const OldFile& old : OldFiles()) {
+        WriteFile(path, old.make(Mp3Audio()));
+        const auto before = peer.read(path);
+        ASSERT_TRUE(before) << peer.name << " failed on the old file";
+        const PeerFields kept = old.hasOtherFrames ? OtherFrames(before->fields) : PeerFields();
         for (const FieldSet& set : FieldSets()) {
             SCOPED_TRACE(set.name + ", over a file with " + old.name);
-            const auto path = folder.Path("song.mp3");
             WriteFile(path, old.make(Mp3Audio()));
             TID3v2 tag = set.tag;
             ASSERT_TRUE(tag.WriteTag(path));
 
             const auto view = peer.read(path);
             ASSERT_TRUE(view) << peer.name << " failed on the file";
-            const PeerFields& want = set.reads;
+            PeerFields want = set.reads;
+            want.insert(kept.begin(), kept.end());
             EXPECT_EQ(view->hasTag, peer.seesFramelessTag || !want.empty());
             if (!view->version.empty()) {
                 EXPECT_EQ(view->version, "2.3");
@@ -47,10 +66,12 @@ TEST_P(OursToTheirs, ThePeerReadsExactlyTheFieldsWritten)
 INSTANTIATE_TEST_SUITE_P(Peers, OursToTheirs, testing::ValuesIn(PeerReaders()), PeerName());
 
 // ffprobe's account of the audio: the stream, its duration and every packet
-// with a digest of its bytes, after decoding every frame.
+// with a digest of its bytes, after decoding every frame. A kept cover is a
+// stream of its own, which this leaves aside.
 std::string ProbeAudio(const std::string& path)
 {
-    const auto run = Run({"ffprobe", "-v", "error", "-count_frames", "-show_data_hash", "MD5", "-show_entries",
+    const auto run = Run({"ffprobe", "-v", "error", "-select_streams", "a", "-count_frames", "-show_data_hash", "MD5",
+                          "-show_entries",
                           "packet=pts,duration,size,data_hash:stream=codec_name,sample_rate,channels,duration,"
                           "nb_read_frames:format=duration",
                           "-of", "default=noprint_wrappers=1", path});

@@ -3,7 +3,8 @@ the terms of our reading rules: read_fields_with_mutagen.py FILE
 
 Seven lines, each the hex digits of a field's UTF-8 bytes, trimmed of bytes
 0 to 32: title, artist, album (values joined by " / "), track (the number
-before "/", 1 to 255, else empty), year (the first four characters of the
+before "/", 1 to 255, else empty, with "/" and the total after it where
+that is a number above 0), year (the first four characters of the
 recording time, or else of the release time, when they are digits), genre (mutagen's genre names joined by " / "),
 comment (the last comment frame with an empty description). "none" alone
 when mutagen finds no tag.
@@ -24,8 +25,11 @@ def joined(key):
     return " / ".join(str(t) for t in frame.text) if frame else ""
 
 
-track = joined("TRCK").split("/")[0].strip()
-track = str(int(track)) if track.isdigit() and 1 <= int(track) <= 255 else ""
+number, _, total = joined("TRCK").partition("/")
+number, total = number.strip(), total.strip()
+track = str(int(number)) if number.isdigit() and 1 <= int(number) <= 255 else ""
+if track and total.isdigit() and int(total) > 0:
+    track += "/" + str(int(total))
 year = joined("TDRC") or joined("TDRL")
 year = year[:4] if year[:4].isdigit() else year
 genre = tag.get("TCON")

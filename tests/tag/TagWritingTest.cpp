@@ -164,12 +164,16 @@ TEST(WriteTag, WritesEachFrameInLatin1OrUtf16)
 // How a write and a removal treat the old content of a file.
 TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
 {
-    const std::string newTag = HeaderFor(14) + TextFrame("TIT2", "ABC");
-    const std::string oldV3 = Tag(TextFrame("TIT2", "Old") + TextFrame("TXXX", "other"), 100);
-    const std::string oldV4 = Header(4, {0, 0, 0, 20}) + Frame("APIC", std::string(10, 'p'));
+    // The new title, then what is kept of the old tag.
+    const auto newTag = [](const std::string& kept = "") {
+        return HeaderFor(14 + kept.size()) + TextFrame("TIT2", "ABC") + kept;
+    };
+    const std::string other = TextFrame("TXXX", "other");
+    const std::string picture = Frame("APIC", std::string(10, 'p'));
+    const std::string oldV3 = Tag(TextFrame("TIT2", "Old") + other, 100);
+    const std::string oldV4 = Header(4, {0, 0, 0, 20}) + picture;
     // A footer repeats the header at the tag's end, "3DI" for "ID3".
-    const std::string oldV4Footer =
-        Header(4, {0, 0, 0, 20}, 0x10) + Frame("APIC", std::string(10, 'p')) + "3DI" + Bytes({4, 0, 0x10, 0, 0, 0, 20});
+    const std::string oldV4Footer = Header(4, {0, 0, 0, 20}, 0x10) + picture + "3DI" + Bytes({4, 0, 0x10, 0, 0, 0, 20});
     const std::string oversize = Header(3, {0, 0, 0x7F, 0x7F}) + TextFrame("TIT2", "Old") + kAudio;
     struct Case {
         std::string name;
@@ -179,13 +183,14 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         std::string afterRemove;
     };
     const Case cases[] = {
-        {"no tag", kAudio, newTag + kAudio, false, kAudio},
-        {"version 3 tag with padding", oldV3 + kAudio, newTag + kAudio, true, kAudio},
-        {"version 4 tag: its frames are lost", oldV4 + kAudio, newTag + kAudio, true, kAudio},
-        {"version 4 tag with a footer: the footer goes with it", oldV4Footer + kAudio, newTag + kAudio, true, kAudio},
-        {"tag claiming more than the file: kept whole", oversize, newTag + oversize, true, oversize},
-        {"tag alone", oldV3, newTag, true, ""},
-        {"header alone", Header(3, {0, 0, 0, 0}), newTag, true, ""},
+        {"no tag", kAudio, newTag() + kAudio, false, kAudio},
+        {"version 3 tag with padding", oldV3 + kAudio, newTag(other) + kAudio, true, kAudio},
+        {"version 4 tag: its other frames stay", oldV4 + kAudio, newTag(picture) + kAudio, true, kAudio},
+        {"version 4 tag with a footer: the footer goes with it", oldV4Footer + kAudio, newTag(picture) + kAudio, true,
+         kAudio},
+        {"tag claiming more than the file: kept whole", oversize, newTag() + oversize, true, oversize},
+        {"tag alone", oldV3, newTag(other), true, ""},
+        {"header alone", Header(3, {0, 0, 0, 0}), newTag(), true, ""},
     };
     for (const auto& c : cases) {
         TempFolder folder;

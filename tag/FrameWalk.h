@@ -1,0 +1,65 @@
+// Walking the frames of a file's tag, one frame header after another, as
+// reading and a save both do, so that both reach exactly the same frames.
+#pragma once
+
+#include "tag/ResynchronisingReader.h"
+#include "tag/TagRegionReader.h"
+#include "tag/format/TagLayout.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace ID3v2 {
+
+// The tag's bytes as its frames are laid out in them: as they stand, or,
+// for a version-2 or 3 tag that is unsynchronised as a whole, as they are
+// once resynchronised. Positions count from the start of the file either
+// way, and a resynchronised source reads forward only.
+class FrameSource {
+public:
+    FrameSource(int fd, std::int64_t end, bool resynchronise);
+
+    std::size_t Read(std::int64_t offset, char* out, std::size_t size);
+
+    // Whether the file ended before the tag did: it is shorter than when it
+    // was measured. Resynchronised, the bytes may also end with the tag.
+    bool FileEnded(std::size_t got, std::size_t wanted) const;
+
+private:
+    TagRegionReader plain_;
+    ResynchronisingReader resynchronising_;
+    bool resynchronise_;
+};
+
+// The second byte of the frame flags.
+constexpr std::uint8_t kCompressedV23 = 0x80;
+constexpr std::uint8_t kEncryptedV23 = 0x40;
+constexpr std::uint8_t kGroupedV23 = 0x20;          // a group byte before the data
+constexpr std::uint8_t kGroupedV24 = 0x40;          // the same
+constexpr std::uint8_t kCompressedV24 = 0x08;
+constexpr std::uint8_t kEncryptedV24 = 0x04;
+constexpr std::uint8_t kUnsynchronisedV24 = 0x02;
+constexpr std::uint8_t kDataLengthV24 = 0x01;       // four bytes after the group byte
+constexpr std::size_t kDataLengthSize = 4;
+
+// One frame as its header describes it. Its data runs from dataStart to
+// dataEnd in the source's positions; dataEnd may lie past the tag's end.
+struct FrameHeader {
+    std::string_view id;        // three characters in version 2, four after
+    std::uint8_t status = 0;    // the first flag byte; none in version 2
+    std::uint8_t format = 0;    // the second
+    std::int64_t dataStart = 0;
+    std::int64_t dataEnd = 0;
+};
+
+// Calls visit for each frame of the tag in the order the tag holds them,
+// using Version, Flags, SizeBytes and FileSize as ReadHeader left them.
+// The walk ends at the end of the frames, at a frame id that does not begin
+// with an upper-case letter (padding), at a frame header that the tag does
+// not hold whole, or when visit gives false; it never reads behind the tag.
+// A tag that claims more than the file holds, or that the program cannot
+// read (version 2 compression, an unknown version), has no frames.
+void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+
+}  // namespace ID3v2

@@ -1,0 +1,36 @@
+// What a save takes over from the tag that the file holds when the save
+// runs: every frame but those the seven fields replace, as version-3
+// frames, and the total of the old track number.
+//
+// Dropped, in every version: the frames of the title, artist, album, track,
+// year and genre, every comment frame without a description, the date
+// frames the year is read from (TDRC, TDRL) unless the year they give is
+// the year written, and frames that version 3 cannot hold or that a change
+// of the tag must discard ("tag alter preservation"). Version-2 frames take
+// their version-3 ids (tag/format/V22Frames.h); version-4 frames their
+// version-3 flags and encodings (tag/format/TextReencoding.h), with their
+// unsynchronisation and data length undone. Version-3 frames stay byte for
+// byte, once the tag's unsynchronisation is undone.
+#pragma once
+
+#include "tag/format/TagLayout.h"
+
+#include <string>
+
+namespace ID3v2 {
+
+struct OldTag {
+    // Version-3 frames, header and data, back to back in the old tag's order.
+    std::string keptFrames;
+    // The digits after the "/" of the old track frame, as they stand;
+    // empty for none.
+    std::string trackTotal;
+};
+
+// The old tag of an open file, whose header ReadHeader read into header.
+// Only the frames the reading walk reaches whole are kept: none after a
+// broken frame or in the padding, none that runs past the tag's end or the
+// file's. yearWritten is the year the save writes, empty for none.
+OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten);
+
+}  // namespace ID3v2
