@@ -17,6 +17,8 @@ void ExpectCleared(const TID3v2& tag)
     EXPECT_EQ(tag.Artist(), "");
     EXPECT_EQ(tag.Album(), "");
     EXPECT_EQ(tag.Track(), 0);
+    EXPECT_EQ(tag.TrackTotal(), 0u);
+    EXPECT_FALSE(tag.TrackTotalGiven());
     EXPECT_EQ(tag.Year(), "");
     EXPECT_EQ(tag.Genre(), "");
     EXPECT_EQ(tag.Comment(), "");
@@ -58,12 +60,38 @@ TEST(TagObject, ClearForgetsEverything)
     tag.SetArtist("Artist");
     tag.SetAlbum("Album");
     tag.SetTrack(255);
+    tag.SetTrackTotal(300);
     tag.SetYear("1999");
     tag.SetGenre("Rock");
     tag.SetComment("Comment");
     EXPECT_EQ(tag.Track(), 255);
     tag.Clear();
     ExpectCleared(tag);
+}
+
+// The track as the window shows and takes it: "3/12" with its total.
+TEST(TagObject, TrackTextCarriesItsTotal)
+{
+    const struct {
+        std::string typed;
+        int track;
+        std::uint32_t total;
+        bool given;
+        std::string shown;
+    } cases[] = {
+        {"7", 7, 0, false, "7"},          {"7/9", 7, 9, true, "7/9"},     {"7/ 09 ", 7, 9, true, "7/9"},
+        {"7/0", 7, 0, true, "7"},         {"7/x", 7, 0, false, "7"},      {"7/9/3", 7, 0, false, "7"},
+        {"0/9", 0, 9, true, ""},          {"7 /9", 0, 9, true, ""},       {"/9", 0, 9, true, ""},
+        {"7/99999999999", 7, 0, true, "7"},
+    };
+    for (const auto& c : cases) {
+        TID3v2 tag;
+        tag.SetText(ID3v2::kTrack, c.typed);
+        EXPECT_EQ(tag.Track(), c.track) << c.typed;
+        EXPECT_EQ(tag.TrackTotal(), c.total) << c.typed;
+        EXPECT_EQ(tag.TrackTotalGiven(), c.given) << c.typed;
+        EXPECT_EQ(tag.Text(ID3v2::kTrack), c.shown) << c.typed;
+    }
 }
 
 }  // namespace

@@ -567,6 +567,30 @@ TEST(ReadTag, TrackNumbersThatDoNotFitMeanNoTrack)
     }
 }
 
+TEST(ReadTag, TakesTheTrackTotalBehindTheSlash)
+{
+    const struct {
+        std::string frame;
+        int track;
+        std::uint32_t total;
+    } cases[] = {
+        {TextFrame("TRCK", "3/12"), 3, 12},    {TextFrame("TRCK", " 3/ 012 "), 3, 12},
+        {TextFrame("TRCK", "3"), 3, 0},        {TextFrame("TRCK", "3/x"), 3, 0},
+        {TextFrame("TRCK", "3/"), 3, 0},       {TextFrame("TRCK", "x/12"), 0, 12},
+        {FrameV22("TRK", "\0" "2/9"s), 2, 9},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder.Path("a.mp3");
+        WriteFile(path, c.frame.rfind("TRK", 0) == 0 ? TagOf(2, c.frame) : Tag(c.frame));
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadTag(path));
+        EXPECT_EQ(tag.Track(), c.track) << c.frame;
+        EXPECT_EQ(tag.TrackTotal(), c.total) << c.frame;
+        EXPECT_FALSE(tag.TrackTotalGiven());
+    }
+}
+
 TEST(ParseTrack, TakesTheNumberBeforeTheSlash)
 {
     const std::pair<std::string, int> cases[] = {
