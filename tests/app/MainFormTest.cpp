@@ -294,6 +294,17 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
                       TextFrame("TCON", "Rock") + Frame("COMM", QByteArray("\0eng\0Comment text", 17)) +
                       Frame("COMM", QByteArray("\0engiTunNORM\0 0000", 19)))
         << QStringList{"Morning Song", "The Lumbrels", "First Light", "3/12", "2004", "Rock", "Comment text"};
+    const QByteArray cover = Frame("APIC", QByteArray("\0image/jpeg\0\3\0\xFF\xD8\xFF\xE0", 17));
+    const QByteArray lyrics = Frame("USLT", QByteArray("\0eng\0La la la", 13));
+    QTest::newRow("the year changed: the cover and lyrics stay")
+        << TagOf(3, TextFrame("TRCK", "3/12") + TextFrame("TYER", "2004") + cover + lyrics) + Audio()
+        << [&] {
+               QStringList boxes(7, kKeep);
+               boxes[4] = "2005";
+               return boxes;
+           }()
+        << TagOf(3, TextFrame("TRCK", "3/12") + TextFrame("TYER", "2005") + cover + lyrics)
+        << QStringList{"", "", "", "3/12", "2005", "", ""};
     QTest::newRow("a track typed alone keeps the file's total")
         << TagOf(3, TextFrame("TRCK", "3/12")) + Audio() << track("5") << TagOf(3, TextFrame("TRCK", "5/12"))
         << track("5/12");

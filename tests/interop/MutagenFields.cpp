@@ -26,4 +26,13 @@ std::optional<std::vector<std::string>> MutagenFields(const std::string& path)
     return fields;
 }
 
+std::optional<std::string> MutagenOtherFrames(const std::string& path)
+{
+    const RunResult run =
+        Run({kPython, std::string(LUMBREL_INTEROP_SCRIPTS) + "/read_other_frames_with_mutagen.py", path});
+    if (run.exitCode != 0)
+        return std::nullopt;
+    return run.out;
+}
+
 }  // namespace interop

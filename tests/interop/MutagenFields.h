@@ -16,4 +16,8 @@ std::string MutagenMissing();
 // bytes; none when mutagen failed or found no tag.
 std::optional<std::vector<std::string>> MutagenFields(const std::string& path);
 
+// Every other frame of the tag, one line each, as
+// read_other_frames_with_mutagen.py prints them; none when mutagen failed.
+std::optional<std::string> MutagenOtherFrames(const std::string& path);
+
 }  // namespace interop

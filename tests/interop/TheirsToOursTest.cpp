@@ -2,9 +2,9 @@
 // is what mutagen, run as its own program, reads in the same file, character
 // for character in UTF-8 (values joined by " / ", the comment with an empty
 // description, genre references as names), except where a row of
-// RealWorldFiles says why our rules differ. A Save without an edit then keeps all seven, as mutagen
-// reads them back, and RemoveTag strips the tag and leaves exactly what
-// followed it.
+// RealWorldFiles says why our rules differ. A Save without an edit then
+// keeps all seven and every other frame, as mutagen reads them back, and
+// RemoveTag strips the tag and leaves exactly what followed it.
 #include "PeerTest.h"
 
 #include "tag/ID3v2.h"
@@ -96,9 +96,13 @@ TEST_P(TheirsToOurs, ReadTagReadsWhatMutagenReads)
         EXPECT_EQ(static_cast<unsigned char>(tagged[size + 1]) & 0xE0, 0xE0);
     }
 
-    // Save without an edit: our version-3 tag of what was read.
+    // Save without an edit: our version-3 tag of what was read, and the
+    // other frames as they were.
     const Fields read = Ours(tag);
+    const std::optional<std::string> others = MutagenOtherFrames(path);
+    ASSERT_TRUE(others);
     ASSERT_TRUE(tag.WriteTag(path));
+    EXPECT_EQ(MutagenOtherFrames(path), others);
     TID3v2 back;
     ASSERT_TRUE(back.ReadTag(path));
     EXPECT_EQ(back.Version(), 3);
