@@ -536,6 +536,10 @@ std::optional<Fields> ReadTag(const std::string& file)
         const bool isReleaseTime = version >= 3 && id == "TDRL";
         if (slot < 0 && !isRecordingTime && !isReleaseTime)
             continue;
+        // A field's frame that claims more than the file holds is not read,
+        // and nothing after it.
+        if (10 + start + size > file.size())
+            break;
 
         const std::uint64_t available = body.size() - start;
         std::string data = body.substr(start, size < available ? size : available);
