@@ -2,6 +2,8 @@
 // beside it.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 #include <string>
 
 namespace ID3v2 {
@@ -34,7 +36,8 @@ namespace ID3v2 {
 // is seen too; or when another program put a file of its own under the new
 // file's name. Also
 // false, with the new content in place, when the rename is done but the
-// folder cannot be synced, so that it may not survive a power cut.
-bool ReplaceTag(const std::string& fileName, const std::string* newTag);
+// folder cannot be synced, so that it may not survive a power cut. On
+// false, why holds the reason that the failing step saw.
+bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure& why);
 
 }  // namespace ID3v2

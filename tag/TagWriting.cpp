@@ -6,6 +6,9 @@
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
+#include <cerrno>
+#include <new>
+
 namespace ID3v2 {
 
 TagInfo SlotsFor(const TID3v2& tag)
@@ -48,15 +51,20 @@ std::optional<std::string> BuildTag(const TID3v2& tag)
 
 bool TID3v2::WriteTag(const std::string& fileName)
 {
+    using namespace ID3v2;
     try {
-        const auto bytes = ID3v2::BuildTag(*this);
-        return bytes && ID3v2::ReplaceTag(fileName, &*bytes);
+        const auto bytes = BuildTag(*this);
+        if (!bytes)
+            return Fail(&failure_, FailureOf(FailureKind::kTooLarge, fileName));
+        return ReplaceTag(fileName, &*bytes, failure_);
+    } catch (const std::bad_alloc&) {
+        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
     } catch (...) {
-        return false;
+        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
     }
 }
 
 bool TID3v2::RemoveTag(const std::string& fileName)
 {
-    return ID3v2::ReplaceTag(fileName, nullptr);
+    return ID3v2::ReplaceTag(fileName, nullptr, failure_);
 }

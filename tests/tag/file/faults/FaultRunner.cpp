@@ -35,7 +35,8 @@ int main(int argc, char** argv)
             return 2;
     }
     arm();
-    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr);
+    ID3v2::Failure why;
+    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr, why);
     disarm();
     return done ? 0 : 1;
 }
