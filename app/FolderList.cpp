@@ -43,6 +43,8 @@ bool TFolderList::OpenFolder(const std::string& folder)
                             .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
+    if (mayLeave_ && !mayLeave_())
+        return false;
     folder_ = folder;
     contents_ = std::move(*contents);
 
