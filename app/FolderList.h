@@ -35,6 +35,8 @@ protected:
 
 private:
     void OpenRow(const QListWidgetItem* item);
+    // Puts the selection back on the current folder's row.
+    void ShowCurrentRow();
 
     std::string folder_;
     FolderContents contents_;

@@ -57,7 +57,13 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
 
     QPointer<QMessageBox> open(box);
     QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
-    switch (answer_) {
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (caught.buttons.size() > 1 && !questionAnswer_.isEmpty() && button->text().remove(QLatin1Char('&')) == questionAnswer_)
+            chosen = button;
+    if (chosen != nullptr)
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    else switch (answer_) {
     case Answer::Enter:
         QTest::keyClick(focused, Qt::Key_Return);
         break;
@@ -74,6 +80,21 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
     // A box that the answer did not close would hold the test for ever.
     if (open && open->isVisible())
         open->done(QMessageBox::Ok);
+}
+
+void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons)
+{
+    QCOMPARE(box.caption, QStringLiteral("ID3v2 Lumbrel"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QStringList sorted = box.buttons;
+    sorted.sort();
+    QStringList wanted = buttons;
+    wanted.sort();
+    QCOMPARE(sorted, wanted);
+    QVERIFY(box.modal);
+    QVERIFY(box.centred);
+    QVERIFY(box.plainText);
+    QVERIFY(box.closedByAnswer);
 }
 
 void VerifyFileMessageBox(const CaughtBox& box)
