@@ -238,7 +238,9 @@ void TMainForm::ShowFacts()
 void TMainForm::ShowUnreadable(const std::string& path)
 {
     const QString message = FileMessage(kReadSentence, path, ReasonText(TagObject->LastFailure(), path));
-    TagExistsValue->setText(QStringLiteral("Unreadable"));
+    // "Tag exists" is not known; the widest of the three boxes says why.
+    TagExistsValue->setText(QStringLiteral("?"));
+    SizeValue->setText(QStringLiteral("Can not read"));
     for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue}) {
         box->setToolTip(message);
         box->setAccessibleDescription(message);

@@ -160,7 +160,7 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
     const QString size = QString::number(OldTag().size()) + " bytes";
     // The tag information shows the file as it stands: one locked
     // exclusively cannot be read either.
-    const QStringList facts = cause == "lock" ? QStringList{"Unreadable", "", ""} : QStringList{"Yes", "2.3", size};
+    const QStringList facts = cause == "lock" ? QStringList{"?", "", "Can not read"} : QStringList{"Yes", "2.3", size};
     QCOMPARE(window.Boxes(), (facts + QStringList{"Evening Song", "The Lumbrels", "", "", "", "", ""}));
     QCOMPARE(ReadFile(path), OldTag() + audio);
 

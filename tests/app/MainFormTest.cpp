@@ -271,7 +271,8 @@ void MainFormTest::fileThatCannotBeRead()
         QTest::keyClick(files, Qt::Key_Down);
         QCOMPARE(files->currentItem()->text(), QString::fromLatin1(name));
         QStringList unreadable = EmptyBoxes();
-        unreadable[0] = QStringLiteral("Unreadable");
+        unreadable[0] = QStringLiteral("?");
+        unreadable[2] = QStringLiteral("Can not read");
         QCOMPARE(window.Boxes(), unreadable);
         const QString message = "Can not read tag from the file: " + folder_.PathOf(name) +
                                 "\nThe file is too short to be an MP3 file: it holds fewer than 10 bytes.";
@@ -479,7 +480,7 @@ void MainFormTest::saveOnFileDeletedAfterListing()
     QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: " + folder_.PathOf("gone.mp3") + "\n" + kNoSuchFile});
     VerifyBoxes(catcher);
     // The edits stay; the tag information tells that the file is gone.
-    QStringList kept = QStringList{"Unreadable", "", ""} + kFullFields;
+    QStringList kept = QStringList{"?", "", "Can not read"} + kFullFields;
     kept[3] = QStringLiteral("New title");
     QCOMPARE(window.Boxes(), kept);
     QVERIFY(window.Box("TagExistsValue")->toolTip().endsWith(kNoSuchFile));
