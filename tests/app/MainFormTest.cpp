@@ -537,7 +537,7 @@ void MainFormTest::removeTaggedFile()
 
     window.ClickButton("RemoveButton");
     QCOMPARE(catcher.Texts(), QStringList{RemoveQuestion(folder_.PathOf("a.mp3"))});
-    VerifyQuestionBox(catcher.Boxes()[0], {"Remove", "Cancel"});
+    VerifyQuestionBox(catcher.Boxes()[0], {"Remove", "Cancel"}, "Cancel", "Cancel");
     QCOMPARE(window.Boxes(), removed ? NoTagBoxes() : before);
     QCOMPARE(ReadFile(folder_.PathOf("a.mp3")), removed ? Audio() : FullTag() + Audio());
 }
@@ -623,7 +623,7 @@ void MainFormTest::leavingEditsAsks()
     } else {
         QCOMPARE(catcher.Texts(), QStringList{"Save the changes to the file: " + folder_.PathOf("song.mp3") +
                                               "\nThe boxes hold edits that were not saved; they are lost unless saved."});
-        VerifyQuestionBox(catcher.Boxes()[0], {"Save", "Discard", "Cancel"});
+        VerifyQuestionBox(catcher.Boxes()[0], {"Save", "Discard", "Cancel"}, "Save", "Cancel");
     }
     TID3v2 file;
     QVERIFY(file.ReadTag(QFile::encodeName(folder_.PathOf("song.mp3")).toStdString()));

@@ -14,6 +14,8 @@ struct CaughtBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;        // the texts of the box's buttons
+    QString defaultButton;      // what Enter presses
+    QString escapeButton;       // what Escape presses
     bool modal = false;
     bool centred = false;       // its middle on the middle of its screen
     bool plainText = false;
@@ -47,8 +49,10 @@ private:
 };
 
 // Checks what every question of the window must be: the program's caption,
-// no symbol, these buttons, modal, centred, plain text, closed by the answer.
-void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons);
+// no symbol, these buttons, the default and Escape's, modal, centred, plain
+// text, closed by the answer.
+void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons, const QString& byDefault,
+                       const QString& onEscape);
 
 // Checks what every message box of the window must be: the program's
 // caption, no symbol, one "OK" button that the answer pressed, modal,
