@@ -80,7 +80,7 @@ QString NoFileChosenText()
     return QStringLiteral("No file is chosen in the list of files.");
 }
 
-QString FileMessage(const QString& sentence, const std::string& path, const QString& reason)
+QString FileMessage(const char* sentence, const std::string& path, const QString& reason)
 {
-    return sentence + PathForDisplay(path) + QLatin1Char('\n') + reason;
+    return QString::fromLatin1(sentence) + PathForDisplay(path) + QLatin1Char('\n') + reason;
 }

@@ -16,4 +16,4 @@ QString ReasonText(const ID3v2::Failure& failure, const std::string& file);
 QString NoFileChosenText();
 
 // The sentence and the path on the first line, the reason on the next.
-QString FileMessage(const QString& sentence, const std::string& path, const QString& reason);
+QString FileMessage(const char* sentence, const std::string& path, const QString& reason);

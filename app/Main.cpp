@@ -30,10 +30,10 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-const QString kReadSentence = QStringLiteral("Can not read tag from the file: ");
-const QString kMissingSentence = QStringLiteral("The file does not exist: ");
-const QString kSaveSentence = QStringLiteral("Can not save tag to the file: ");
-const QString kRemoveSentence = QStringLiteral("Can not remove tag from the file: ");
+constexpr char kReadSentence[] = "Can not read tag from the file: ";
+constexpr char kMissingSentence[] = "The file does not exist: ";
+constexpr char kSaveSentence[] = "Can not save tag to the file: ";
+constexpr char kRemoveSentence[] = "Can not remove tag from the file: ";
 
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
@@ -280,7 +280,7 @@ bool TMainForm::MayLeaveEdits()
     if (!Edited || ShownPath.empty())
         return true;
     const QString question =
-        FileMessage(QStringLiteral("Save the changes to the file: "), ShownPath,
+        FileMessage("Save the changes to the file: ", ShownPath,
                     QStringLiteral("The boxes hold edits that were not saved; they are lost unless saved."));
     switch (AskToSaveEdits(this, question)) {
     case UnsavedAnswer::Save:

@@ -4,6 +4,7 @@
 #include "tag/ResynchronisingReader.h"
 #include "tag/TagRegionReader.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
@@ -50,6 +51,8 @@ bool IsIdCharacter(char c)
 FileHandle OpenShared(const std::string& fileName, struct stat* st, Failure* why = nullptr)
 {
     FileHandle file = OpenRegularFile(fileName, st, why);
+    if (!file && why != nullptr && why->kind == FailureKind::kNoPermission && RefusedForALink(fileName))
+        why->kind = FailureKind::kLinkRefused;
     if (file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0) {
         if (why != nullptr)
             *why = FailureFromError(errno, FailureKind::kSystemError, fileName);

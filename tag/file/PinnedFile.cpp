@@ -1,6 +1,7 @@
 #include "tag/file/PinnedFile.h"
 
 #include "tag/file/InodeFlags.h"
+#include "tag/file/LinkProtection.h"
 #include "tag/file/Locks.h"
 
 #include <fcntl.h>
@@ -85,12 +86,10 @@ bool LockAgainstOthers(int fd, Failure* why)
     return NoOtherPosixLocks(fd) || Fail(why, FailureOf(FailureKind::kLocked, {}));
 }
 
-// Why the kernel would not open path: where it opens the file that path
-// names with its links resolved, it refused a link on the way.
+// Why the kernel would not open path.
 Failure WhyNotOpened(const std::string& path, int error)
 {
-    const auto target = RealPath(path);
-    if (error == EACCES && target && KernelOpens(*target))
+    if (error == EACCES && RefusedForALink(path))
         return FailureOf(FailureKind::kLinkRefused, path);
     return FailureFromError(error, FailureKind::kSystemError, path);
 }
