@@ -1,6 +1,7 @@
-// The edit box of one field. The user may type or paste any character, up
-// to the box's limit of typed characters; a text that the program shows in
-// it is shown whole, however long, and from its start.
+// The edit box of one field. The user may type, paste or drop any
+// character, up to the box's limit of typed characters (code points, so an
+// emoji counts as one); a text that the program shows in it is shown
+// whole, however long, and from its start.
 #pragma once
 
 #include <QLineEdit>
@@ -10,14 +11,32 @@ class TFieldEdit : public QLineEdit {
 public:
     TFieldEdit(int maxTypedLength, QWidget* parent);
 
+    int MaxTypedLength() const { return maxTypedLength_; }
+
     // Shows the text whole, with the cursor at its start. The user may then
     // edit it, but typing makes it no longer than the typed limit or the
     // text as shown, whichever is longer; once the text is no longer than
     // the limit, the limit holds again.
     void ShowText(const QString& text);
 
+    // Whether the box's frame is showing, for a moment, that an insertion
+    // was cut to the limit.
+    bool ShowingCut() const { return showingCut_; }
+
+signals:
+    // What the user typed, pasted or dropped was cut to the limit.
+    void InsertionCut();
+
 private:
+    void KeepWithinLimit();
     void FollowLength();
+    void FlashCut();
 
     int maxTypedLength_;
+    int allowed_;  // the limit, or the length of a longer text shown
+    bool showingCut_ = false;
 };
+
+// The number of characters (code points) in the text; a pair of surrogates
+// counts as one.
+int CodePoints(const QString& text);

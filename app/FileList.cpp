@@ -60,6 +60,18 @@ std::string TFileList::SelectedPath() const
     return JoinPath(folder_, names_[static_cast<std::size_t>(row(selected.front()))]);
 }
 
+void TFileList::SelectQuietly(const std::string& path)
+{
+    const QSignalBlocker quiet(this);
+    for (std::size_t row = 0; row < names_.size(); ++row) {
+        if (JoinPath(folder_, names_[row]) == path) {
+            setCurrentRow(static_cast<int>(row), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    clearSelection();
+}
+
 QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
     if (!index.isValid())

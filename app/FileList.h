@@ -21,6 +21,10 @@ public:
     // empty text when no file is selected.
     std::string SelectedPath() const;
 
+    // Selects the file of that full path again, or none when it is not in
+    // the list, without raising Change.
+    void SelectQuietly(const std::string& path);
+
 signals:
     // Another file has been selected, or the list has been filled anew with
     // no file selected. Selecting the selected file again raises nothing.

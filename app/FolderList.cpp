@@ -43,6 +43,10 @@ bool TFolderList::OpenFolder(const std::string& folder)
                             .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
+    if (mayLeave_ && !mayLeave_()) {
+        ShowCurrentRow();
+        return false;
+    }
     folder_ = folder;
     contents_ = std::move(*contents);
 
@@ -69,6 +73,17 @@ bool TFolderList::OpenFolder(const std::string& folder)
 
     emit FolderChanged(folder_);
     return true;
+}
+
+void TFolderList::ShowCurrentRow()
+{
+    const QByteArray current = Bytes(folder_);
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(kPathRole).toByteArray() == current) {
+            setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void TFolderList::keyPressEvent(QKeyEvent* event)

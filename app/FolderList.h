@@ -7,6 +7,7 @@
 
 #include <QListWidget>
 
+#include <functional>
 #include <string>
 
 class TFolderList : public QListWidget {
@@ -16,8 +17,11 @@ public:
 
     // Makes the folder current and raises FolderChanged. Opening the current
     // folder changes nothing. A folder that cannot be read is reported in an
-    // error box and the list stays as it was; the result is then false.
+    // error box and the list stays as it was; the result is then false, as
+    // it is when the leave check, asked once the folder has been read,
+    // says no.
     bool OpenFolder(const std::string& folder);
+    void SetLeaveCheck(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
     const std::string& Folder() const { return folder_; }
     // What the current folder held when it was opened: its subfolders, and
     // the files that the file list shows a part of.
@@ -31,7 +35,10 @@ protected:
 
 private:
     void OpenRow(const QListWidgetItem* item);
+    // Puts the selection back on the current folder's row.
+    void ShowCurrentRow();
 
     std::string folder_;
     FolderContents contents_;
+    std::function<bool()> mayLeave_;
 };

@@ -3,6 +3,7 @@
 #include "app/BoxText.h"
 #include "app/DesignScale.h"
 #include "app/DriveList.h"
+#include "app/FailureText.h"
 #include "app/FieldEdit.h"
 #include "app/FileList.h"
 #include "app/FileSystem.h"
@@ -28,6 +29,11 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
+
+constexpr char kReadSentence[] = "Can not read tag from the file: ";
+constexpr char kMissingSentence[] = "The file does not exist: ";
+constexpr char kSaveSentence[] = "Can not save tag to the file: ";
+constexpr char kRemoveSentence[] = "Can not remove tag from the file: ";
 
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
@@ -160,6 +166,9 @@ void TMainForm::ConnectEvents()
         FileList->SetFolder(folder, FolderList->Contents().files);
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
+    FolderList->SetLeaveCheck([this] { return MayLeaveEdits(); });
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        connect(FieldEdit(field.slot), &QLineEdit::textEdited, this, [this] { Edited = true; });
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMainForm::RemoveButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
@@ -183,28 +192,59 @@ void TMainForm::FormCreate()
 
 void TMainForm::FileListChange()
 {
-    ClearFields();
     const std::string path = FileList->SelectedPath();
+    if (path != ShownPath && !MayLeaveEdits()) {
+        FileList->SelectQuietly(ShownPath);
+        return;
+    }
+    ShowFile(path);
+}
+
+void TMainForm::ShowFile(const std::string& path)
+{
+    ClearFields();
+    ShownPath = path;
+    Edited = false;
     if (path.empty())
         return;
-    if (!FileExists(path)) {
-        ShowMessage(this, QStringLiteral("The file does not exist: ") + PathForDisplay(path));
-        return;
-    }
     if (!TagObject->ReadTag(path)) {
-        ShowMessage(this, QStringLiteral("Can not read tag from the file: ") + PathForDisplay(path));
+        const ID3v2::Failure& failure = TagObject->LastFailure();
+        // Nothing to read is told in a box; a file that is there but cannot
+        // be read is shown in the window, so that moving through the list
+        // goes on.
+        if (failure.kind == ID3v2::FailureKind::kNoSuchFile || failure.kind == ID3v2::FailureKind::kNotRegularFile)
+            ShowMessage(this, FileMessage(kMissingSentence, path, ReasonText(failure, path)));
+        else
+            ShowUnreadable(path);
         return;
     }
-    if (!TagObject->Exists()) {
-        TagExistsValue->setText(QStringLiteral("No"));
+    ShowFacts();
+    if (!TagObject->Exists())
         return;
-    }
-    TagExistsValue->setText(QStringLiteral("Yes"));
-    VersionValue->setText(QStringLiteral("2.") + QString::number(TagObject->Version()));
-    SizeValue->setText(QString::number(TagObject->Size()) + QStringLiteral(" bytes"));
     // The track shows in decimal, and not at all when there is none.
     for (const ID3v2::Field& field : ID3v2::kFields)
         FieldEdit(field.slot)->ShowText(BoxText(TagObject->Text(field.slot)));
+}
+
+void TMainForm::ShowFacts()
+{
+    TagExistsValue->setText(TagObject->Exists() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (!TagObject->Exists())
+        return;
+    VersionValue->setText(QStringLiteral("2.") + QString::number(TagObject->Version()));
+    SizeValue->setText(QString::number(TagObject->Size()) + QStringLiteral(" bytes"));
+}
+
+void TMainForm::ShowUnreadable(const std::string& path)
+{
+    const QString message = FileMessage(kReadSentence, path, ReasonText(TagObject->LastFailure(), path));
+    // "Tag exists" is not known; the widest of the three boxes says why.
+    TagExistsValue->setText(QStringLiteral("?"));
+    SizeValue->setText(QStringLiteral("Can not read"));
+    for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue}) {
+        box->setToolTip(message);
+        box->setAccessibleDescription(message);
+    }
 }
 
 void TMainForm::FormClose()
@@ -212,40 +252,102 @@ void TMainForm::FormClose()
     TagObject.reset();
 }
 
-void TMainForm::SaveButtonClick()
+bool TMainForm::SaveFields(const std::string& path)
 {
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)
         TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->text()));
+    if (path.empty()) {
+        ShowMessage(this, FileMessage(kSaveSentence, path, NoFileChosenText()));
+        return false;
+    }
+    if (TagObject->WriteTag(path))
+        return true;
+    ShowMessage(this, FileMessage(kSaveSentence, path, ReasonText(TagObject->LastFailure(), path)));
+    // The edits stay in the boxes, to be saved again once the cause is
+    // mended; the tag information shows the file as it now stands.
+    ClearFacts();
+    if (TagObject->ReadTag(path))
+        ShowFacts();
+    else
+        ShowUnreadable(path);
+    return false;
+}
 
+bool TMainForm::MayLeaveEdits()
+{
+    if (!Edited || ShownPath.empty())
+        return true;
+    const QString question =
+        FileMessage("Save the changes to the file: ", ShownPath,
+                    QStringLiteral("The boxes hold edits that were not saved; they are lost unless saved."));
+    switch (AskToSaveEdits(this, question)) {
+    case UnsavedAnswer::Save:
+        if (!SaveFields(ShownPath))
+            return false;
+        break;
+    case UnsavedAnswer::Discard:
+        break;
+    case UnsavedAnswer::Cancel:
+        return false;
+    }
+    Edited = false;
+    return true;
+}
+
+void TMainForm::SaveButtonClick()
+{
     const std::string path = FileList->SelectedPath();
-    if (!FileExists(path) || !TagObject->WriteTag(path))
-        ShowMessage(this, QStringLiteral("Can not save tag to the file: ") + PathForDisplay(path));
-    // The boxes show the file as it now stands, saved or not.
-    FileListChange();
+    // Saved: the boxes show the file as read back.
+    if (SaveFields(path))
+        ShowFile(path);
 }
 
 void TMainForm::RemoveButtonClick()
 {
     const std::string path = FileList->SelectedPath();
-    if (!FileExists(path) || !TagObject->RemoveTag(path)) {
-        ShowMessage(this, QStringLiteral("Can not remove tag from the file: ") + PathForDisplay(path));
+    if (path.empty()) {
+        ShowMessage(this, FileMessage(kRemoveSentence, path, NoFileChosenText()));
         return;
     }
-    ClearFields();
+    // Asked only where there is a tag to lose; a file without one, or one
+    // that cannot be read, is told why at once by the removal itself.
+    if (TagObject->ReadTag(path) && TagObject->Exists() &&
+        !AskToRemove(this, QStringLiteral("Remove the whole tag of this file? Its seven fields and every other "
+                                          "frame (cover art, lyrics) are deleted.\n") +
+                               PathForDisplay(path)))
+        return;
+    if (!TagObject->RemoveTag(path)) {
+        ShowMessage(this, FileMessage(kRemoveSentence, path, ReasonText(TagObject->LastFailure(), path)));
+        return;
+    }
+    ShowFile(path);
+}
+
+void TMainForm::ClearFacts()
+{
+    for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue}) {
+        box->clear();
+        box->setToolTip({});
+        box->setAccessibleDescription({});
+    }
 }
 
 void TMainForm::ClearFields()
 {
-    for (QLineEdit* box : {TagExistsValue, VersionValue, SizeValue})
-        box->clear();
+    ClearFacts();
     for (const ID3v2::Field& field : ID3v2::kFields)
         FieldEdit(field.slot)->clear();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Close, Escape and the title bar all come here.
+    if (!MayLeaveEdits()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 // The controls' classes are declared with the design.
 class QCloseEvent;
@@ -36,6 +37,22 @@ private:
     void SetTabOrder();
     void ConnectEvents();
     void ClearFields();
+    // The three boxes of the tag information alone.
+    void ClearFacts();
+    // Shows the tag of the file at the path (none: the boxes empty), and
+    // counts the boxes as unedited.
+    void ShowFile(const std::string& path);
+    // The tag information alone, for the file as it stands now.
+    void ShowFacts();
+    // Shows in the tag information that the file could not be read, and why.
+    void ShowUnreadable(const std::string& path);
+    // Copies the boxes into TagObject and writes it to the file; false, after
+    // its message, when that fails.
+    bool SaveFields(const std::string& path);
+    // Whether the shown file's edits may go: none were made, or the user
+    // saved them or let them go. False when the user cancels, or the save
+    // fails; the window then stays as it is.
+    bool MayLeaveEdits();
 
     TDriveList* DriveList;
     TFolderList* FolderList;
@@ -68,6 +85,10 @@ private:
 
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
+    // The file whose tag the boxes show, and whether the user has edited a
+    // box since it was shown.
+    std::string ShownPath;
+    bool Edited = false;
 
     // Where each control stands and what it says; CreateControls walks it.
     static const FormDesign& Design();

@@ -16,15 +16,17 @@ namespace {
 // size is known, rather than over its parent.
 class TCentredMessageBox : public QMessageBox {
 public:
-    TCentredMessageBox(Icon icon, const QString& text, QWidget* parent)
-        : QMessageBox(icon, QString::fromLatin1(kApplicationTitle), text, Ok, parent)
+    TCentredMessageBox(Icon icon, const QString& text, QWidget* parent, StandardButtons buttons = Ok,
+                       StandardButton byDefault = Ok, StandardButton onEscape = Ok)
+        : QMessageBox(icon, QString::fromLatin1(kApplicationTitle), text, buttons, parent)
     {
         // Paths may hold '<' and '&'; they are shown as they are.
         setTextFormat(Qt::PlainText);
         ShowWrapped(text);
-        setDefaultButton(Ok);
-        setEscapeButton(Ok);
-        button(Ok)->setIcon(QIcon());  // the caption and the text say it all
+        setDefaultButton(byDefault);
+        setEscapeButton(onEscape);
+        for (QAbstractButton* shown : this->buttons())
+            shown->setIcon(QIcon());  // the caption and the text say it all
     }
 
 private:
@@ -68,6 +70,31 @@ void Show(QMessageBox::Icon icon, QWidget* parent, const QString& text)
 }
 
 }  // namespace
+
+UnsavedAnswer AskToSaveEdits(QWidget* parent, const QString& text)
+{
+    TCentredMessageBox box(QMessageBox::NoIcon, text, parent, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                           QMessageBox::Save, QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
+bool AskToRemove(QWidget* parent, const QString& text)
+{
+    TCentredMessageBox box(QMessageBox::NoIcon, text, parent, QMessageBox::Cancel, QMessageBox::Cancel,
+                           QMessageBox::Cancel);
+    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    remove->setIcon(QIcon());
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == remove;
+}
 
 void ShowMessage(QWidget* parent, const QString& text)
 {

@@ -11,6 +11,7 @@
 // as a false result, never as an exception.
 #pragma once
 
+#include "tag/file/Failure.h"
 #include "tag/format/Fields.h"
 
 #include <cstdint>
@@ -76,6 +77,12 @@ public:
     // Rewrites the file without its tag; false when it has none.
     bool RemoveTag(const std::string& fileName);
 
+    // Why the last ReadTag, WriteTag or RemoveTag gave false: the reason
+    // the failing step saw, with the system's text where a call failed and
+    // the file or folder concerned. Its kind is kNone after one that gave
+    // true. Clear leaves it.
+    const ID3v2::Failure& LastFailure() const { return failure_; }
+
 private:
     bool exists_;
     std::uint8_t version_;
@@ -89,4 +96,5 @@ private:
     std::string year_;
     std::string genre_;
     std::string comment_;
+    ID3v2::Failure failure_;
 };

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 namespace ID3v2 {
 
@@ -25,19 +26,22 @@ namespace {
 
 // The attributes first, since setting an ACL sets the group bits of the
 // mode.
-bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, bool keepsOwners)
+bool CarryOverAttributesAndMode(int from, int to, const struct stat& original, bool keepsOwners, Failure* why)
 {
-    return CopyExtendedAttributes(from, to) && GiveMode(to, original, keepsOwners);
+    return CopyExtendedAttributes(from, to, why) && GiveMode(to, original, keepsOwners, why);
 }
 
 // Whether the new file fits, its holes not counted, so that a save that
 // cannot is refused before anything is made. A file system that gives no
 // figures is not judged; one that runs out all the same fails the copy.
-bool HasRoomFor(const PinnedFile& file, std::int64_t tagLength, std::int64_t audioStart, std::int64_t audioLength)
+bool HasRoomFor(const PinnedFile& file, std::int64_t tagLength, std::int64_t audioStart, std::int64_t audioLength,
+                Failure* why)
 {
     const auto free = FreeBytesForUser(file.Folder());
     const auto data = DataBytes(file.File(), audioStart, audioLength);
-    return data && (!free || tagLength + *data <= *free);
+    if (!data)
+        return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    return !free || tagLength + *data <= *free || Fail(why, FailureOf(FailureKind::kNoRoom, {}));
 }
 
 // Makes the rename itself durable.
@@ -47,92 +51,121 @@ bool SyncFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build)
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failure& why)
 {
     PinnedFile file;
-    if (!file.Open(fileName) || !MayReplace(file.File(), file.Info()))
+    if (!file.Open(fileName)) {
+        why = file.Why();
         return false;
+    }
+    if (!MayReplace(file.File(), file.Info()))
+        return Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
     const struct stat& original = file.Info();
 
     TagInfo info;
-    if (!ReadHeader(file.File(), original.st_size, info))
+    if (!ReadHeader(file.File(), original.st_size, info, &why))
         return false;
     const bool hasOldTag = HasMarker(info);
     if (!build && !hasOldTag)
-        return false;
+        return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
     const std::int64_t audioLength = info.FileSize - audioStart;
     // What the old tag held when the save began, to be compared at the end.
-    const auto oldTag = DigestOf(file.File(), 0, audioStart);
+    const auto oldTag = DigestOf(file.File(), 0, audioStart, &why);
     if (!oldTag)
         return false;
     std::optional<std::string> newTag;
     if (build) {
         newTag = build(file.File(), info);
         if (!newTag)
-            return false;
+            return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
     }
 
     // An earlier save's leftover may hold the very room this one needs.
     RemoveLeftovers(file.Folder());
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
-    if (!HasRoomFor(file, tagLength, audioStart, audioLength))
+    if (!HasRoomFor(file, tagLength, audioStart, audioLength, &why))
         return false;
 
     TemporaryFile temporary(file.Folder());
+    if (!temporary.Create()) {
+        why = temporary.Why();
+        why.path = file.FolderPath();
+        return false;
+    }
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of
     // them (no copy-on-write, compression) only then.
-    if (!temporary.Create() || !GiveOwner(temporary.Get(), original, keepsOwners) ||
-        !CopyInodeFlags(file.File(), temporary.Get()))
+    if (!GiveOwner(temporary.Get(), original, keepsOwners, &why) || !CopyInodeFlags(file.File(), temporary.Get(), &why))
         return false;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
+        return Fail(&why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why))
         return false;
-    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength))
-        return false;
-    if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
+    if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
     if (::fsync(temporary.Get()) != 0)
-        return false;
+        return Fail(&why, FailureFromError(errno, FailureKind::kDriveError, {}));
     // A write that left the times as they were (a coarse clock, a second
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength) ||
-        DigestOf(file.File(), 0, audioStart) != oldTag)
+    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why))
         return false;
+    const auto tagNow = DigestOf(file.File(), 0, audioStart, &why);
+    if (!tagNow)
+        return false;
+    if (tagNow != oldTag)
+        return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    const auto lastLook = [&file] {
+    const auto lastLook = [&file, &why] {
         if (!file.Unchanged())
-            return false;
+            return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook))
+    if (!temporary.ReplaceIf(file.Name(), lastLook)) {
+        if (!why.Failed())
+            why = temporary.Why();
         return false;
-    return SyncFolder(file.Folder());
+    }
+    if (!SyncFolder(file.Folder())) {
+        why = FailureFromError(errno, FailureKind::kDriveError, file.FolderPath());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool ReplaceTag(const std::string& fileName, const TagBuilder& build)
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why)
 {
+    why = {};
     try {
-        return ReplaceTagImpl(fileName, build);
+        if (ReplaceTagImpl(fileName, build, why))
+            return true;
+    } catch (const std::bad_alloc&) {
+        why = FailureFromError(ENOMEM, FailureKind::kSystemError, {});
     } catch (...) {
-        return false;
+        why = FailureOf(FailureKind::kSystemError, {});
     }
+    // Each step names what it failed on where that is not the file itself.
+    if (why.path.empty())
+        why.path = fileName;
+    if (!why.Failed())
+        why.kind = FailureKind::kSystemError;
+    return false;
 }
 
-bool ReplaceTag(const std::string& fileName, const std::string* newTag)
+bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure& why)
 {
     if (!newTag)
-        return ReplaceTag(fileName, TagBuilder());
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); });
+        return ReplaceTag(fileName, TagBuilder(), why);
+    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); }, why);
 }
 
 }  // namespace ID3v2

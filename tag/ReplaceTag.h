@@ -2,6 +2,7 @@
 // beside it.
 #pragma once
 
+#include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
 #include <functional>
@@ -43,12 +44,14 @@ using TagBuilder = std::function<std::optional<std::string>(int file, const TagI
 // is seen too; or when another program put a file of its own under the new
 // file's name. Also
 // false, with the new content in place, when the rename is done but the
-// folder cannot be synced, so that it may not survive a power cut.
+// folder cannot be synced, so that it may not survive a power cut. On
+// false, why holds the reason that the failing step saw; a build that gives
+// none is a tag too large for its header.
 // build runs on the pinned file after its old tag's digest is taken, so a
 // change to the old tag after it read it refuses the save.
-bool ReplaceTag(const std::string& fileName, const TagBuilder& build);
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why);
 
 // The same with the new tag's bytes given (none: remove).
-bool ReplaceTag(const std::string& fileName, const std::string* newTag);
+bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure& why);
 
 }  // namespace ID3v2

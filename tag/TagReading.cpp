@@ -3,6 +3,7 @@
 #include "tag/FrameWalk.h"
 #include "tag/ID3v2.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
@@ -14,6 +15,8 @@
 #include <sys/file.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <optional>
 
 namespace ID3v2 {
@@ -21,12 +24,18 @@ namespace ID3v2 {
 namespace {
 
 // Opens the file for reading, as other programs may, unless another process
-// holds it exclusively; *st describes the opened file.
-FileHandle OpenShared(const std::string& fileName, struct stat* st)
+// holds it exclusively; *st describes the opened file, and *why, when given,
+// why it could not be opened.
+FileHandle OpenShared(const std::string& fileName, struct stat* st, Failure* why = nullptr)
 {
-    FileHandle file = OpenRegularFile(fileName, st);
-    if (file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0)
+    FileHandle file = OpenRegularFile(fileName, st, why);
+    if (!file && why != nullptr && why->kind == FailureKind::kNoPermission && RefusedForALink(fileName))
+        why->kind = FailureKind::kLinkRefused;
+    if (file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0) {
+        if (why != nullptr)
+            *why = FailureFromError(errno, FailureKind::kSystemError, fileName);
         return {};
+    }
     return file;
 }
 
@@ -150,15 +159,22 @@ std::string CleanText(const Field& field, const TagInfo& info)
 
 }  // namespace
 
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info)
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why)
 {
     char bytes[kHeaderSize] = {};
     const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
-    if (!got)
+    if (!got) {
+        if (why != nullptr)
+            *why = FailureFromError(errno, FailureKind::kDriveError, {});
         return false;
+    }
     DecodeHeader(bytes, info);
     info.FileSize = fileSize;
-    return *got == kHeaderSize;
+    if (*got == kHeaderSize)
+        return true;
+    if (why != nullptr)
+        *why = FailureOf(FailureKind::kTooShort, {});
+    return false;
 }
 
 bool LoadHeader(const std::string& fileName, TagInfo& info)
@@ -277,12 +293,17 @@ bool TID3v2::ReadTag(const std::string& fileName)
     using namespace ID3v2;
     try {
         Clear();
+        failure_ = {};
         // One open, and its one stat, serve the header and the frames.
         struct stat st {};
-        const FileHandle file = OpenShared(fileName, &st);
-        TagInfo info;
-        if (!file || !ReadHeader(file.Get(), st.st_size, info))
+        const FileHandle file = OpenShared(fileName, &st, &failure_);
+        if (!file)
             return false;
+        TagInfo info;
+        if (!ReadHeader(file.Get(), st.st_size, info, &failure_)) {
+            failure_.path = fileName;
+            return false;
+        }
         if (!HasMarker(info))
             return true;
 
@@ -298,8 +319,13 @@ bool TID3v2::ReadTag(const std::string& fileName)
         trackTotal_ = TrackTotalNumber(TrackTotalOf(info));
         trackTotalGiven_ = false;
         return true;
+    } catch (const std::bad_alloc&) {
+        Clear();
+        failure_ = FailureFromError(ENOMEM, FailureKind::kSystemError, fileName);
+        return false;
     } catch (...) {
         Clear();
+        failure_ = FailureOf(FailureKind::kSystemError, fileName);
         return false;
     }
 }

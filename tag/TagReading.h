@@ -2,6 +2,7 @@
 // up the texts of the track and genre frames.
 #pragma once
 
+#include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
 #include <cstddef>
@@ -13,8 +14,10 @@
 namespace ID3v2 {
 
 // Reads the header bytes at offset 0 of an open file, whose size the caller
-// measured when it opened it; true when all ten bytes were there.
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info);
+// measured when it opened it; true when all ten bytes were there. Else *why,
+// when given, tells whether the read failed or the file is too short; its
+// path is the caller's to fill.
+bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why = nullptr);
 
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another

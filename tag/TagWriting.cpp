@@ -6,6 +6,9 @@
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
+#include <cerrno>
+#include <new>
+
 namespace ID3v2 {
 
 namespace {
@@ -64,20 +67,23 @@ std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 
 bool TID3v2::WriteTag(const std::string& fileName)
 {
+    using namespace ID3v2;
     try {
         // The old tag is read inside the save, from the very file it
         // replaces, so that what another program wrote since it was shown
         // is kept, and the save's own checks cover it.
-        const ID3v2::TagBuilder build = [this](int file, const ID3v2::TagInfo& oldHeader) {
-            return ID3v2::BuildTag(*this, ID3v2::ReadOldTag(file, oldHeader, Year()));
+        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
         };
-        return ID3v2::ReplaceTag(fileName, build);
+        return ReplaceTag(fileName, build, failure_);
+    } catch (const std::bad_alloc&) {
+        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
     } catch (...) {
-        return false;
+        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
     }
 }
 
 bool TID3v2::RemoveTag(const std::string& fileName)
 {
-    return ID3v2::ReplaceTag(fileName, ID3v2::TagBuilder());
+    return ID3v2::ReplaceTag(fileName, ID3v2::TagBuilder(), failure_);
 }

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,16 +64,20 @@ std::optional<std::set<std::string>> Names(int fd)
 
 }  // namespace
 
-bool CopyExtendedAttributes(int from, int to)
+bool CopyExtendedAttributes(int from, int to, Failure* why)
 {
+    const auto notKept = [why](const std::string& name) {
+        const FailureKind kind = name == kAccessAcl ? FailureKind::kAclNotKept : FailureKind::kAttributesNotKept;
+        return Fail(why, Failure{kind, std::strerror(errno), {}});
+    };
     auto wanted = Names(from);
     const auto present = Names(to);
     if (!wanted || !present)
-        return false;
+        return notKept({});
     wanted->erase(kCapabilities);
     for (const std::string& name : *present)
         if (wanted->count(name) == 0 && ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
-            return false;
+            return notKept(name);
     const auto copy = [from, to](const std::string& name) {
         const auto value = ReadGrowing(
             [from, &name](char* out, std::size_t size) { return ::fgetxattr(from, name.c_str(), out, size); });
@@ -82,8 +87,8 @@ bool CopyExtendedAttributes(int from, int to)
     // setting the others needs.
     for (const std::string& name : *wanted)
         if (name != kAccessAcl && !copy(name))
-            return false;
-    return wanted->count(kAccessAcl) == 0 || copy(kAccessAcl);
+            return notKept(name);
+    return wanted->count(kAccessAcl) == 0 || copy(kAccessAcl) || notKept(kAccessAcl);
 }
 
 }  // namespace ID3v2

@@ -3,6 +3,8 @@
 // travels too, entry for entry.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 namespace ID3v2 {
 
 // Gives to exactly the attributes of from that this process can see: each
@@ -10,7 +12,8 @@ namespace ID3v2 {
 // by the folder's default ACL, say) removed; file capabilities
 // ("security.capability") alone are not copied, as a write drops them. A
 // file system that keeps no attributes has none to copy. False when any of
-// them cannot be read, set or removed.
-bool CopyExtendedAttributes(int from, int to);
+// them cannot be read, set or removed; *why, when given, then tells whether
+// it was the access control list or another attribute.
+bool CopyExtendedAttributes(int from, int to, Failure* why = nullptr);
 
 }  // namespace ID3v2

@@ -3,6 +3,7 @@
 #include "tag/file/FileHandle.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -18,15 +19,18 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
 }  // namespace
 
-std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length)
+std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length, Failure* why)
 {
     std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
     std::uint64_t digest = kFnvOffset;
     for (std::int64_t done = 0; done < length;) {
         const auto size = static_cast<std::size_t>(std::min(length - done, kChunk));
         const auto got = ReadAt(fd, offset + done, buffer.data(), size);
-        if (!got || *got != size)
+        if (!got || *got != size) {
+            Fail(why, got ? FailureOf(FailureKind::kChangedMeanwhile, {})
+                          : FailureFromError(errno, FailureKind::kDriveError, {}));
             return std::nullopt;
+        }
         for (std::size_t i = 0; i < size; ++i)
             digest = (digest ^ static_cast<unsigned char>(buffer[i])) * kFnvPrime;
         done += static_cast<std::int64_t>(size);
@@ -34,7 +38,7 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
     return digest;
 }
 
-bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length)
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why)
 {
     const auto size = static_cast<std::size_t>(std::min(length, kChunk));
     std::vector<char> left(size);
@@ -42,10 +46,13 @@ bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::in
     for (std::int64_t done = 0; done < length;) {
         const auto want = static_cast<std::size_t>(std::min(length - done, kChunk));
         const auto gotLeft = ReadAt(a, aOffset + done, left.data(), want);
+        if (!gotLeft)
+            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
         const auto gotRight = ReadAt(b, bOffset + done, right.data(), want);
-        if (!gotLeft || !gotRight || *gotLeft != want || *gotRight != want ||
-            std::memcmp(left.data(), right.data(), want) != 0)
-            return false;
+        if (!gotRight)
+            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        if (*gotLeft != want || *gotRight != want || std::memcmp(left.data(), right.data(), want) != 0)
+            return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
         done += static_cast<std::int64_t>(want);
     }
     return true;

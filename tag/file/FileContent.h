@@ -3,6 +3,8 @@
 // with a coarse clock, a write through a shared mapping) is seen.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -10,12 +12,14 @@ namespace ID3v2 {
 
 // A digest (64-bit FNV-1a) of length bytes of fd from offset; none when
 // fewer can be read. Any one changed byte changes it; two changes that
-// cancel out are about one chance in 2^64.
-std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length);
+// cancel out are about one chance in 2^64. When none, *why, if given, tells
+// whether a read failed or the file was shorter (its path is the caller's).
+std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length, Failure* why = nullptr);
 
 // Whether a holds from aOffset exactly the length bytes b holds from
 // bOffset. Read in small chunks, so the compare costs little beside the
-// copy: both files are in the page cache after it.
-bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length);
+// copy: both files are in the page cache after it. When not, *why, if
+// given, tells whether a read failed or the bytes differ or end early.
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why = nullptr);
 
 }  // namespace ID3v2

@@ -24,7 +24,8 @@ constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
 // As much as a pipe takes without a privilege (pipe-max-size).
 constexpr int kPipeSize = 1 << 20;
 
-enum class Copied { kDone, kUnsupported, kFailed };
+// kEndedEarly: in held fewer bytes than were to be copied.
+enum class Copied { kDone, kUnsupported, kFailed, kEndedEarly };
 
 // Some file systems and older kernels refuse a call outright; only then,
 // and only before anything was copied, does another way take over.
@@ -49,7 +50,7 @@ Copied CopyWith(Move move, std::int64_t length)
         }
         if (got < 0 && errno == EINTR)
             continue;
-        return got == 0 ? Copied::kFailed : Refused(copied);
+        return got == 0 ? Copied::kEndedEarly : Refused(copied);
     }
     return Copied::kDone;
 }
@@ -77,7 +78,8 @@ Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out
     const FileHandle& writeEnd = pipe->write;
     // A smaller pipe only means more calls.
     (void)::fcntl(writeEnd.Get(), F_SETPIPE_SZ, kPipeSize);
-    return CopyWith(
+    bool outFailed = false;
+    const Copied copied = CopyWith(
         [&](std::int64_t done, std::int64_t size) -> ssize_t {
             off_t from = static_cast<off_t>(offset + done);
             const ssize_t got = ::splice(in, &from, writeEnd.Get(), nullptr,
@@ -92,13 +94,18 @@ Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out
                 // What is still in the pipe is read again from in by
                 // whatever takes over, but only while out has had none of
                 // it.
-                if (n <= 0)
-                    return put > 0 || n == 0 ? 0 : -1;
+                if (n <= 0 && (put > 0 || n == 0)) {
+                    outFailed = true;
+                    return 0;
+                }
+                if (n < 0)
+                    return -1;
                 put += n;
             }
             return put;
         },
         length);
+    return outFailed ? Copied::kFailed : copied;
 }
 
 Copied CopyThroughBuffer(int in, std::int64_t offset, std::int64_t length, int out)
@@ -110,43 +117,47 @@ Copied CopyThroughBuffer(int in, std::int64_t offset, std::int64_t length, int o
                                     static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBufferSize)));
             if (!got)
                 return -1;
-            if (*got > 0 && !WriteAll(out, buffer.data(), *got)) {
-                // Whatever the error, the buffer is the last way.
-                errno = EIO;
+            // Whatever the error, the buffer is the last way: no other takes over.
+            if (*got > 0 && !WriteAll(out, buffer.data(), *got))
                 return -1;
-            }
             return static_cast<ssize_t>(*got);
         },
         length);
 }
 
 // One run of data, by the fastest way for its position in out.
-bool CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
+Copied CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
 {
     const bool aligned = outPosition % kBlockSize == 0;
     const Copied kernel =
         aligned ? CopyInKernel(in, offset, length, out) : CopyThroughPipe(in, offset, length, out);
     if (kernel != Copied::kUnsupported)
-        return kernel == Copied::kDone;
-    return CopyThroughBuffer(in, offset, length, out) == Copied::kDone;
+        return kernel;
+    const Copied buffered = CopyThroughBuffer(in, offset, length, out);
+    return buffered == Copied::kUnsupported ? Copied::kFailed : buffered;
 }
 
 }  // namespace
 
-bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition, Failure* why)
 {
+    const auto failed = [why] { return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {})); };
     const std::int64_t end = offset + length;
     std::int64_t dataEnd = offset;
     for (std::int64_t at = offset; at < end;) {
         const auto run = NextDataRun(in, at, end);
         if (!run)
-            return false;
+            return failed();
         // A hole is skipped, and stays one in out.
         if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
-            return false;
+            return failed();
         for (std::int64_t from = run->start; from < run->end; from += kWritebackStep) {
-            if (!CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset)))
-                return false;
+            const Copied copied =
+                CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset));
+            if (copied == Copied::kEndedEarly)
+                return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+            if (copied != Copied::kDone)
+                return failed();
             // The disk starts on what is copied while the rest is, so the sync
             // at the end has less left to wait for. Only a hint: the sync
             // reports what fails.
@@ -156,7 +167,7 @@ bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::i
         at = run->end;
     }
     // A hole at the end gives out its length all the same.
-    return dataEnd == end || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0;
+    return dataEnd == end || ::ftruncate(out, static_cast<off_t>(outPosition + length)) == 0 || failed();
 }
 
 }  // namespace ID3v2

@@ -1,6 +1,8 @@
 // Streams the tail of one file into another without holding it in memory.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 #include <cstdint>
 
 namespace ID3v2 {
@@ -12,7 +14,9 @@ namespace ID3v2 {
 // elsewhere, where it is slower, a pipe between the two files does. Where
 // the kernel can do neither, a fixed 1 MiB buffer does. Every 8 MiB the
 // disk is asked to start writing out, so a sync afterwards waits less. False
-// when any call fails or in holds fewer bytes than that.
-bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition);
+// when any call fails or in holds fewer bytes than that; *why, when given,
+// then tells which (its path is the caller's).
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition,
+               Failure* why = nullptr);
 
 }  // namespace ID3v2

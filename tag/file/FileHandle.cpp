@@ -38,25 +38,33 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info)
+FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info, Failure* why)
 {
+    const auto fail = [&](Failure failure) {
+        if (why != nullptr)
+            *why = std::move(failure);
+        return FileHandle();
+    };
     // Look before opening: opening a device or a pipe can have effects of
     // its own.
     struct stat before {};
-    if (::fstatat(folder, name.c_str(), &before, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(before.st_mode))
-        return {};
+    if (::fstatat(folder, name.c_str(), &before, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(FailureFromError(errno, FailureKind::kSystemError, name));
+    if (!S_ISREG(before.st_mode))
+        return fail(FailureOf(FailureKind::kNotRegularFile, name));
     FileHandle file(::openat(folder, name.c_str(),
                              O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
+    if (!file || ::fstat(file.Get(), info) != 0)
+        return fail(FailureFromError(errno, FailureKind::kSystemError, name));
     // The name may have been pointed elsewhere between the two calls.
-    if (!file || ::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode) || !SameFile(*info, before))
-        return {};
+    if (!S_ISREG(info->st_mode) || !SameFile(*info, before))
+        return fail(FailureOf(FailureKind::kChangedMeanwhile, name));
     return file;
 }
 
-FileHandle OpenRegularFile(const std::string& path, struct stat* info)
+FileHandle OpenRegularFile(const std::string& path, struct stat* info, Failure* why)
 {
-    return OpenRegularFileAt(AT_FDCWD, path, true, info);
+    return OpenRegularFileAt(AT_FDCWD, path, true, info, why);
 }
 
 std::optional<std::size_t> ReadAt(int fd, std::int64_t offset, char* out, std::size_t size)

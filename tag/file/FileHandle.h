@@ -3,6 +3,8 @@
 // closes it early and reports whether that succeeded.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -39,11 +41,12 @@ bool SameFile(const struct stat& a, const struct stat& b);
 // when it is a regular file; through a link to one only when followLinks.
 // Anything else (a folder, a pipe, a device) gives no handle, and is never
 // opened in a way that could block. On success *info describes the opened
-// file.
-FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info);
+// file; on failure *why, when given, tells why, about name.
+FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info,
+                             Failure* why = nullptr);
 
 // The same for a path, links followed.
-FileHandle OpenRegularFile(const std::string& path, struct stat* info);
+FileHandle OpenRegularFile(const std::string& path, struct stat* info, Failure* why = nullptr);
 
 // Reads up to size bytes at offset, going on after short reads, and gives the
 // number read: fewer than asked only at the end of the file.

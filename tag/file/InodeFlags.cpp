@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace ID3v2 {
@@ -73,16 +74,29 @@ bool CopyProjectId(int from, int to)
 
 }  // namespace
 
-bool RefusesReplacing(int fd)
+bool RefusesReplacing(int fd, Failure* why)
 {
     int flags = 0;
     const Kept kept = GetFlags(fd, flags);
-    return kept == Kept::kError || (kept == Kept::kYes && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0);
+    if (kept == Kept::kError)
+        return !Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    if (kept == Kept::kYes && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0)
+        return !Fail(why, FailureOf(FailureKind::kAppendOnlyOrImmutable, {}));
+    return false;
 }
 
-bool CopyInodeFlags(int from, int to)
+bool CopyInodeFlags(int from, int to, Failure* why)
 {
-    return CopyFlags(from, to) && CopyProjectId(from, to);
+    // errno is only told where the last call failed; a flag that was set
+    // and not kept is no error of the system.
+    const auto notKept = [why](FailureKind kind) {
+        return Fail(why, errno != 0 ? Failure{kind, std::strerror(errno), {}} : FailureOf(kind, {}));
+    };
+    errno = 0;
+    if (!CopyFlags(from, to))
+        return notKept(FailureKind::kInodeFlagsNotKept);
+    errno = 0;
+    return CopyProjectId(from, to) || notKept(FailureKind::kProjectIdNotKept);
 }
 
 }  // namespace ID3v2

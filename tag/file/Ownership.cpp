@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace ID3v2 {
 
@@ -23,24 +24,38 @@ bool MayReplace(int file, const struct stat& original)
     return ::geteuid() == original.st_uid || ::faccessat(file, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0;
 }
 
-bool GiveOwner(int to, const struct stat& original, bool& keepsOwners)
+bool GiveOwner(int to, const struct stat& original, bool& keepsOwners, Failure* why)
 {
     keepsOwners = true;
     if (::fchown(to, original.st_uid, original.st_gid) != 0) {
         keepsOwners = false;
-        return KeepsNoOwners(errno);
+        if (KeepsNoOwners(errno))
+            return true;
+        // The kernel lets the owner give a file only a group of their own.
+        const bool owner = ::geteuid() == original.st_uid;
+        return Fail(why, Failure{owner ? FailureKind::kGroupNotKept : FailureKind::kOwnerNotKept, std::strerror(errno), {}});
     }
     struct stat now {};
-    return ::fstat(to, &now) == 0 && now.st_uid == original.st_uid && now.st_gid == original.st_gid;
+    if (::fstat(to, &now) != 0)
+        return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    if (now.st_uid != original.st_uid)
+        return Fail(why, FailureOf(FailureKind::kOwnerNotKept, {}));
+    if (now.st_gid != original.st_gid)
+        return Fail(why, FailureOf(FailureKind::kGroupNotKept, {}));
+    return true;
 }
 
-bool GiveMode(int to, const struct stat& original, bool keepsOwners)
+bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* why)
 {
     if (!keepsOwners)
         return true;
     const mode_t wanted = (original.st_mode & 0777) | S_IWUSR;
     struct stat now {};
-    return ::fchmod(to, wanted) == 0 && ::fstat(to, &now) == 0 && (now.st_mode & 07777) == wanted;
+    if (::fchmod(to, wanted) != 0 || ::fstat(to, &now) != 0)
+        return Fail(why, Failure{FailureKind::kModeNotKept, std::strerror(errno), {}});
+    if ((now.st_mode & 07777) != wanted)
+        return Fail(why, FailureOf(FailureKind::kModeNotKept, {}));
+    return true;
 }
 
 }  // namespace ID3v2

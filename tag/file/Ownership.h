@@ -6,6 +6,8 @@
 // kernel lets write the file may replace it.
 #pragma once
 
+#include "tag/file/Failure.h"
+
 #include <sys/stat.h>
 
 namespace ID3v2 {
@@ -18,13 +20,14 @@ bool MayReplace(int file, const struct stat& original);
 // owner and group, which the kernel allows root alone, or the owner within
 // the group. Checked afterwards, since some file systems accept the change
 // and ignore it. keepsOwners is set false where the file system has no
-// owners to give; the save then goes on.
-bool GiveOwner(int to, const struct stat& original, bool& keepsOwners);
+// owners to give; the save then goes on. On failure *why, when given, says
+// whether the owner or the group was not kept (its path is the caller's).
+bool GiveOwner(int to, const struct stat& original, bool& keepsOwners, Failure* why = nullptr);
 
 // The original's permission bits with only the owner's write bit added: the
 // file is no longer read-only, and nobody gains access they did not have.
 // Set-user-ID and set-group-ID are dropped, as any write drops them.
 // Checked afterwards, like the owner.
-bool GiveMode(int to, const struct stat& original, bool keepsOwners);
+bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* why = nullptr);
 
 }  // namespace ID3v2

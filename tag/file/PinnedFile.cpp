@@ -1,12 +1,14 @@
 #include "tag/file/PinnedFile.h"
 
 #include "tag/file/InodeFlags.h"
+#include "tag/file/LinkProtection.h"
 #include "tag/file/Locks.h"
 
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -71,47 +73,85 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
 // (lockf, fcntl) and open-file-description lock of other programs. A read
 // lock is all a read-only descriptor may take; it keeps others from taking
 // a write lock, and the probe for a write lock finds their read locks.
-bool LockAgainstOthers(int fd)
+bool LockAgainstOthers(int fd, Failure* why)
 {
+    const auto failed = [why] { return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {})); };
     if (!TakeExclusiveFlock(fd))
-        return false;
+        return failed();
     struct flock whole {};
     whole.l_type = F_RDLCK;
     whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0 && NoOtherPosixLocks(fd);
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0)
+        return errno == EAGAIN || errno == EACCES ? Fail(why, FailureOf(FailureKind::kLocked, {})) : failed();
+    return NoOtherPosixLocks(fd) || Fail(why, FailureOf(FailureKind::kLocked, {}));
+}
+
+// Why the kernel would not open path.
+Failure WhyNotOpened(const std::string& path, int error)
+{
+    if (error == EACCES && RefusedForALink(path))
+        return FailureOf(FailureKind::kLinkRefused, path);
+    return FailureFromError(error, FailureKind::kSystemError, path);
 }
 
 }  // namespace
 
 bool PinnedFile::Open(const std::string& path)
 {
+    const auto fail = [this](Failure failure) { return Fail(&why_, std::move(failure)); };
     const auto opened = KernelOpens(path);
+    if (!opened)
+        return fail(WhyNotOpened(path, errno));
     const auto target = RealPath(path);
-    if (!opened || !target)
-        return false;
+    if (!target)
+        return fail(FailureFromError(errno, FailureKind::kSystemError, path));
     const std::size_t slash = target->rfind('/');
     name_ = target->substr(slash + 1);
-    folder_ = OpenFolderWithoutLinks(slash == 0 ? "/" : target->substr(0, slash));
-    if (!folder_ || name_.empty())
-        return false;
+    folderPath_ = slash == 0 ? "/" : target->substr(0, slash);
+    if (name_.empty() || !S_ISREG(opened->st_mode))
+        return fail(FailureOf(FailureKind::kNotRegularFile, path));
+    folder_ = OpenFolderWithoutLinks(folderPath_);
+    // A folder on the way that has become a link.
+    if (!folder_)
+        return fail(errno == ELOOP || errno == ENOTDIR ? FailureOf(FailureKind::kChangedMeanwhile, folderPath_)
+                                                        : FailureFromError(errno, FailureKind::kSystemError, folderPath_));
 
-    // The name is never followed if it has become a link.
-    file_ = OpenRegularFileAt(Folder(), name_, false, &info_);
-    if (!file_ || !SameFile(info_, *opened))
+    // The name is never followed if it has become a link. What the kernel
+    // opened was a regular file: anything else under the name now was put
+    // there meanwhile.
+    file_ = OpenRegularFileAt(Folder(), name_, false, &info_, &why_);
+    if (!file_) {
+        why_.path = path;
+        if (why_.kind == FailureKind::kNotRegularFile || why_.kind == FailureKind::kNoSuchFile ||
+            (why_.kind == FailureKind::kSystemError && errno == ELOOP))
+            why_.kind = FailureKind::kChangedMeanwhile;
         return false;
+    }
+    if (!SameFile(info_, *opened))
+        return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
 
     // Held until the end, so no cooperating program reads or writes the file
     // while it is copied. A lock taken on a file that another rewrite has
     // just replaced is a lock on nothing: the name must still name it.
-    if (!LockAgainstOthers(File()) || !Unchanged())
+    if (!LockAgainstOthers(File(), &why_)) {
+        why_.path = path;
         return false;
+    }
+    if (!Unchanged())
+        return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
 
     // Neither can be renamed over: found now, before anything is made.
-    if (RefusesReplacing(Folder()) || RefusesReplacing(File()))
+    if (RefusesReplacing(Folder(), &why_)) {
+        why_.path = folderPath_;
         return false;
+    }
+    if (RefusesReplacing(File(), &why_)) {
+        why_.path = path;
+        return false;
+    }
     struct statfs system {};
     if (::fstatfs(Folder(), &system) != 0)
-        return false;
+        return fail(FailureFromError(errno, FailureKind::kSystemError, folderPath_));
     onFuse_ = system.f_type == kFuseMagic;
     return true;
 }

@@ -5,6 +5,7 @@
 // swapped in meanwhile is never followed.
 #pragma once
 
+#include "tag/file/Failure.h"
 #include "tag/file/FileHandle.h"
 
 #include <sys/stat.h>
@@ -24,11 +25,15 @@ public:
     // (another rewrite replaced it meanwhile); or when the file or its
     // folder is append-only or immutable, so that it could not be replaced.
     // Who may replace it is no concern of this class (see Ownership.h).
+    // Why() then tells which step refused, about path or its folder.
     bool Open(const std::string& path);
+    const Failure& Why() const { return why_; }
 
     int Folder() const { return folder_.Get(); }
     int File() const { return file_.Get(); }
     const std::string& Name() const { return name_; }
+    // The folder's path, links resolved.
+    const std::string& FolderPath() const { return folderPath_; }
     // The file as it was when opened.
     const struct stat& Info() const { return info_; }
 
@@ -48,7 +53,9 @@ private:
     FileHandle folder_;
     FileHandle file_;
     std::string name_;
+    std::string folderPath_;
     struct stat info_ {};
+    Failure why_;
     bool onFuse_ = false;
 };
 

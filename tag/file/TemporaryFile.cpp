@@ -38,13 +38,19 @@ TemporaryFile::~TemporaryFile()
     // name; an unnamed file vanishes with it.
 }
 
+bool TemporaryFile::Failed(FailureKind otherwise)
+{
+    why_ = FailureFromError(errno, otherwise, {});
+    return false;
+}
+
 bool TemporaryFile::Create()
 {
     file_ = FileHandle(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (file_)
         return Lock();
     if (!NoUnnamedFiles(errno))
-        return false;
+        return Failed();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = FreshTemporaryName();
         // O_EXCL with O_NOFOLLOW: whatever bears the name, a file or a link,
@@ -57,18 +63,19 @@ bool TemporaryFile::Create()
         if (file_) {
             // Made by us a moment ago, but not known well enough to be
             // recognised later: removed at once.
+            Failed();
             ::unlinkat(folder_, name.c_str(), 0);
             return false;
         }
         if (errno != EEXIST)
-            return false;
+            return Failed();
     }
-    return false;
+    return Failed();
 }
 
 bool TemporaryFile::Lock()
 {
-    return TakeExclusiveFlock(file_.Get());
+    return TakeExclusiveFlock(file_.Get()) || Failed();
 }
 
 bool TemporaryFile::GiveName()
@@ -76,7 +83,7 @@ bool TemporaryFile::GiveName()
     if (!name_.empty())
         return true;
     if (::fstat(file_.Get(), &named_) != 0)
-        return false;
+        return Failed();
     // Linking a descriptor itself (AT_EMPTY_PATH) takes a privilege; its
     // entry in /proc does not. Without /proc, the privileged way is tried.
     const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
@@ -88,9 +95,9 @@ bool TemporaryFile::GiveName()
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            return Failed();
     }
-    return false;
+    return Failed();
 }
 
 bool TemporaryFile::RenameOver(const std::string& name)
@@ -98,15 +105,19 @@ bool TemporaryFile::RenameOver(const std::string& name)
     // Another program may have put a file of its own under our name: that
     // one is not ours to put in the file's place.
     struct stat now {};
-    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, named_))
+    if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, named_)) {
+        why_ = FailureOf(FailureKind::kChangedMeanwhile, {});
         return false;
+    }
     // The close of the written descriptor can still report a failed write
     // (NFS writes back on close); a duplicate holds the lock meanwhile.
     const FileHandle lock(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));
-    if (!lock || !file_.Close())
-        return false;
+    if (!lock)
+        return Failed();
+    if (!file_.Close())
+        return Failed(FailureKind::kDriveError);
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
-        return false;
+        return Failed();
     name_.clear();
     return true;
 }

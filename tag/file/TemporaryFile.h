@@ -9,6 +9,7 @@
 // place, it removes again.
 #pragma once
 
+#include "tag/file/Failure.h"
 #include "tag/file/FileHandle.h"
 
 #include <string>
@@ -30,6 +31,10 @@ public:
 
     int Get() const { return file_.Get(); }
 
+    // Why Create or ReplaceIf gave false, where it was not stillSafe that
+    // refused (its path is the caller's).
+    const Failure& Why() const { return why_; }
+
     // Renames the file over name in the folder, provided stillSafe() holds
     // right before: the last look at the file being replaced, with nothing
     // but the rename after it. Once this succeeds the file is no longer ours
@@ -42,6 +47,8 @@ public:
     }
 
 private:
+    // Sets Why from errno and gives false.
+    bool Failed(FailureKind otherwise = FailureKind::kSystemError);
     bool Lock();
     bool GiveName();
     bool RenameOver(const std::string& name);
@@ -50,6 +57,7 @@ private:
     FileHandle file_;
     std::string name_;  // empty while the file has no name
     struct stat named_ {};
+    Failure why_;
 };
 
 }  // namespace ID3v2

@@ -111,6 +111,7 @@ void MainFormHostileFilesTest::oddNameListsOpensSavesAndRemoves()
 
     WindowDriver window(dir_->path());
     MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Remove"));
     QCOMPARE(window.Files().size(), qsizetype(2));
     QVERIFY(window.Files().contains(shown));
 
@@ -131,7 +132,8 @@ void MainFormHostileFilesTest::oddNameListsOpensSavesAndRemoves()
     QCOMPARE(BytesOf(path), Audio());
     QCOMPARE(FolderNames(Folder()), entries);
     QCOMPARE(BytesOf(PathOf("neighbour.mp3")), neighbour);
-    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(catcher.Texts().size(), qsizetype(1));  // the question of the removal alone
+    QVERIFY(catcher.Texts()[0].endsWith(QLatin1Char('\n') + ShownPath(shown)));
 }
 
 void MainFormHostileFilesTest::folderOfTenThousandFiles()
@@ -205,7 +207,8 @@ void MainFormHostileFilesTest::fileReplacedByPipeOrDevice_data()
 }
 
 // Chosen as a file, then turned into something else before Save and Remove:
-// both fail at once with their message, and nothing is read or made.
+// both fail at once with their message and its reason, and nothing is read
+// or made.
 void MainFormHostileFilesTest::fileReplacedByPipeOrDevice()
 {
     QFETCH(QString, replacement);
@@ -231,9 +234,10 @@ void MainFormHostileFilesTest::fileReplacedByPipeOrDevice()
     window.Type("TitleEdit", QStringLiteral("Renamed"));
     window.ClickButton("SaveButton");
     window.ClickButton("RemoveButton");
-    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + shownPath,
-                                           "The file does not exist: " + shownPath,
-                                           "Can not remove tag from the file: " + shownPath}));
+    const QString reason = QStringLiteral("\nThis is not a file but a folder, a device or a pipe.");
+    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + shownPath + reason,
+                                           "Can not remove tag from the file: " + shownPath + reason}));
+    QCOMPARE(window.Boxes()[3], QStringLiteral("Renamed"));  // the edit kept
     for (const CaughtBox& box : catcher.Boxes())
         VerifyFileMessageBox(box);
     QCOMPARE(FolderNames(Folder()), std::vector<std::string>{"song.mp3"});

@@ -1,5 +1,7 @@
 // The window as it is laid out and as the keyboard works it: every control
 // at its place, the tab order, Escape, Enter, and what the boxes take.
+#include "app/FieldEdit.h"
+
 #include "Fixtures.h"
 #include "TestFolder.h"
 #include "WindowDriver.h"
@@ -86,6 +88,8 @@ private slots:
     void readOnlyBoxesTakeNoTyping();
     void editBoxTakes250Characters_data();
     void editBoxTakes250Characters();
+    void pasteCutByTheLimitIsShown_data();
+    void pasteCutByTheLimitIsShown();
     void editBoxTakesEveryCharacter_data();
     void editBoxTakesEveryCharacter();
     void pasteFromTheContextMenuAndShiftInsert();
@@ -203,7 +207,7 @@ void MainFormLayoutTest::controls()
         QCOMPARE(box->isReadOnly(), valueBox);
         QCOMPARE(box->text(), QString());
         if (!valueBox)
-            QCOMPARE(box->maxLength(), 250);
+            QCOMPARE(qobject_cast<TFieldEdit*>(box)->MaxTypedLength(), 250);
     }
     // Everything in the frame is drawn above it.
     if (control->geometry().intersects(window_->Control("InfoBevel")->geometry()) && name != "InfoBevel") {
@@ -357,18 +361,26 @@ void MainFormLayoutTest::readOnlyBoxesTakeNoTyping()
     }
 }
 
+const QString kEmoji = QString::fromUcs4(U"\U0001F600");  // two UTF-16 units, one character
+
 void MainFormLayoutTest::editBoxTakes250Characters_data()
 {
     QTest::addColumn<QString>("box");
-    for (const char* name : kEditNames)
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QString>("character");
+    for (const char* name : kEditNames) {
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + " letters")) << QString::fromLatin1(name) << "a";
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + " emoji")) << QString::fromLatin1(name) << kEmoji;
+    }
 }
 
+// The limit counts characters, as reading does: 250 emoji are 500 UTF-16
+// units, and all of them are taken.
 void MainFormLayoutTest::editBoxTakes250Characters()
 {
     QFETCH(QString, box);
+    QFETCH(QString, character);
     QLineEdit* edit = window_->Box(qPrintable(box));
-    const QString full = QString(249, QLatin1Char('a')) + QLatin1Char('z');
+    const QString full = character.repeated(249) + QLatin1Char('z');
     window_->Type(qPrintable(box), full);
     QCOMPARE(edit->text(), full);
     TypeText(edit, QStringLiteral("b"));  // the 251st
@@ -379,8 +391,42 @@ void MainFormLayoutTest::editBoxTakes250Characters()
     QCOMPARE(edit->text(), full);
 
     QTest::keyClick(edit, Qt::Key_Backspace);  // room for one again
-    TypeText(edit, QStringLiteral("c"));
-    QCOMPARE(edit->text(), full.left(249) + QLatin1Char('c'));
+    TypeText(edit, character);
+    QCOMPARE(edit->text(), character.repeated(250));
+}
+
+void MainFormLayoutTest::pasteCutByTheLimitIsShown_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");  // what of it the box keeps behind 247 letters
+    QTest::newRow("letters") << "pasted" << "pas";
+    QTest::newRow("emoji") << kEmoji.repeated(5) << kEmoji.repeated(3);
+    QTest::newRow("a letter between emoji") << kEmoji + "x" + kEmoji + kEmoji << kEmoji + "x" + kEmoji;
+}
+
+// A paste that does not fit keeps its first characters, and the box shows
+// that it was cut; one that fits is not marked.
+void MainFormLayoutTest::pasteCutByTheLimitIsShown()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    auto* edit = qobject_cast<TFieldEdit*>(window_->Box("CommentEdit"));
+    const QString start(247, QLatin1Char('a'));
+    window_->Type("CommentEdit", start.left(100));
+    QApplication::clipboard()->setText(start.mid(100));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), start);
+    QVERIFY(!edit->ShowingCut());
+    QVERIFY(edit->toolTip().isEmpty());
+
+    QSignalSpy cut(edit, &TFieldEdit::InsertionCut);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), start + kept);
+    QCOMPARE(cut.count(), 1);
+    QVERIFY(edit->ShowingCut());
+    QCOMPARE(edit->toolTip(), QStringLiteral("Cut to 250 characters, the most a box takes."));
+    QTRY_VERIFY(!edit->ShowingCut());  // a flash, not a lasting mark
 }
 
 void MainFormLayoutTest::editBoxTakesEveryCharacter_data()

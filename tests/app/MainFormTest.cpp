@@ -1,12 +1,15 @@
 // The window at work: selecting a file shows its tag, Save writes the boxes
-// and shows what was read back, Remove strips the tag, and every failure is
-// told in a message box ending with the selected path.
+// and shows what was read back, Remove strips the tag once the user agrees,
+// and every failure is told with the selected path and, on the next line,
+// its reason.
 #include "Files.h"
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
 #include "SaveCheck.h"
 #include "TestFolder.h"
 #include "WindowDriver.h"
+
+#include "tag/ID3v2.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,12 +18,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +76,7 @@ const QStringList kUtf16Fields = {QStringLiteral(u"Café del Mar"), "Energy 52",
                                   "Nice one"};
 const QStringList kVersion4Fields = {QStringLiteral(u"Grüß Gott"), "A / B", "Album", "7", "2004", "Rock", "Four"};
 const QStringList kVersion2Fields = {"Two", "Artist", "Album", "2", "1970", "Jazz", "Old"};
+const QStringList kFullFields = {"Morning Song", "The Lumbrels", "First Light", "3/12", "2004", "Rock", "Comment text"};
 
 QString SizeText(qsizetype tagSize)
 {
@@ -86,6 +94,40 @@ void VerifyBoxes(const MessageBoxCatcher& catcher)
 {
     for (const CaughtBox& box : catcher.Boxes())
         VerifyFileMessageBox(box);
+}
+
+const QString kNoSuchFile = QStringLiteral("There is no such file; it may have been moved, renamed or deleted.");
+const QString kNotAFile = QStringLiteral("This is not a file but a folder, a device or a pipe.");
+const QString kNoFileChosen = QStringLiteral("No file is chosen in the list of files.");
+const QString kLocked = QStringLiteral("Another program is using the file; close it and try again.");
+
+// An flock on the file through a descriptor of its own, as another program
+// holds it: a lock of another open file, which the save's own lock meets.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~FileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+QString RemoveQuestion(const QString& path)
+{
+    return QStringLiteral("Remove the whole tag of this file? Its seven fields and every other frame (cover art, "
+                          "lyrics) are deleted.\n") +
+           path;
 }
 
 }  // namespace
@@ -109,10 +151,12 @@ private slots:
     void saveOnFileDeletedAfterListing();
     void longPathWrapsInItsMessage();
     void noFileSelected();
+    void removeTaggedFile_data();
     void removeTaggedFile();
     void removeUntaggedFile();
-    void folderChangeEmptiesBoxes_data();
-    void folderChangeEmptiesBoxes();
+    void leavingEditsAsks_data();
+    void leavingEditsAsks();
+    void leavingEditsWhoseSaveFailsStays();
     void clickingSelectedFileAgainKeepsTyping();
     void nameThatIsNotUtf8();
 
@@ -210,31 +254,51 @@ void MainFormTest::selectingFileShowsTag()
     QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), content);  // reading changes nothing
 }
 
+// Moving through the list by the arrow keys passes over files that cannot
+// be read: each shows why in the tag information, and no box takes a key.
 void MainFormTest::fileThatCannotBeRead()
 {
-    WriteFile(folder_.PathOf("short.mp3"), QByteArray("ID3\x03\0", 5));
-    WriteFile(folder_.PathOf("tagged.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("b.mp3"), QByteArray());
+    WriteFile(folder_.PathOf("c.mp3"), QByteArray("ID3\x03\0", 5));
+    WriteFile(folder_.PathOf("d.mp3"), Audio());
     WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::Escape);
-    window.ClickFile("tagged.mp3");
-    window.ClickFile("short.mp3");
-    QCOMPARE(catcher.Texts(), QStringList{"Can not read tag from the file: " + folder_.PathOf("short.mp3")});
-    VerifyBoxes(catcher);
-    QCOMPARE(window.Boxes(), EmptyBoxes());
+    window.ClickFile("a.mp3");
+    QListWidget* files = window.List("FileList");
+    QLineEdit* facts = window.Box("TagExistsValue");
+    for (const char* name : {"b.mp3", "c.mp3"}) {
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(files->currentItem()->text(), QString::fromLatin1(name));
+        QStringList unreadable = EmptyBoxes();
+        unreadable[0] = QStringLiteral("?");
+        unreadable[2] = QStringLiteral("Can not read");
+        QCOMPARE(window.Boxes(), unreadable);
+        const QString message = "Can not read tag from the file: " + folder_.PathOf(name) +
+                                "\nThe file is too short to be an MP3 file: it holds fewer than 10 bytes.";
+        QCOMPARE(facts->toolTip(), message);
+        QCOMPARE(facts->accessibleDescription(), message);
+    }
+    QTest::keyClick(files, Qt::Key_Down);
+    QCOMPARE(window.Boxes(), NoTagBoxes());
+    QVERIFY(facts->toolTip().isEmpty());
+    QCOMPARE(catcher.Texts(), QStringList());
 }
 
 void MainFormTest::fileDeletedAfterListing_data()
 {
     QTest::addColumn<QString>("replacement");
-    QTest::newRow("nothing") << "nothing";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing") << "nothing" << kNoSuchFile;
+    QTest::newRow("a folder") << "folder" << kNotAFile;
     // A pipe is no file: there is no tag to read from it.
-    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a named pipe") << "pipe" << kNotAFile;
 }
 
 void MainFormTest::fileDeletedAfterListing()
 {
     QFETCH(QString, replacement);
+    QFETCH(QString, reason);
     WriteFile(folder_.PathOf("gone.mp3"), FullTag() + Audio());
     WindowDriver window(folder_.Path());
     QVERIFY(QFile::remove(folder_.PathOf("gone.mp3")));
@@ -245,7 +309,7 @@ void MainFormTest::fileDeletedAfterListing()
 
     MessageBoxCatcher catcher(MessageBoxCatcher::Answer::ClickOk);
     window.ClickFile("gone.mp3");
-    QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + folder_.PathOf("gone.mp3")});
+    QCOMPARE(catcher.Texts(), QStringList{"The file does not exist: " + folder_.PathOf("gone.mp3") + "\n" + reason});
     VerifyBoxes(catcher);
     QCOMPARE(window.Boxes(), EmptyBoxes());
 }
@@ -386,6 +450,7 @@ void MainFormTest::longPathWrapsInItsMessage()
     }
     WriteFile(folder + QStringLiteral("/short.mp3"), QByteArray("ID3", 3));
     WindowDriver window(folder);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/short.mp3")));  // a box says it is gone
 
     QRect box, label, screen;
     int lineHeight = 0;
@@ -427,10 +492,13 @@ void MainFormTest::saveOnFileDeletedAfterListing()
     window.Type("TitleEdit", QStringLiteral("New title"));
     window.ClickButton("SaveButton");
 
-    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: " + folder_.PathOf("gone.mp3"),
-                                           "The file does not exist: " + folder_.PathOf("gone.mp3")}));
+    QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: " + folder_.PathOf("gone.mp3") + "\n" + kNoSuchFile});
     VerifyBoxes(catcher);
-    QCOMPARE(window.Boxes(), EmptyBoxes());
+    // The edits stay; the tag information tells that the file is gone.
+    QStringList kept = QStringList{"?", "", "Can not read"} + kFullFields;
+    kept[3] = QStringLiteral("New title");
+    QCOMPARE(window.Boxes(), kept);
+    QVERIFY(window.Box("TagExistsValue")->toolTip().endsWith(kNoSuchFile));
     QCOMPARE(FolderNames(), std::vector<std::string>{});  // Save makes no new file
 }
 
@@ -442,14 +510,15 @@ void MainFormTest::noFileSelected()
 
     window.Type("TitleEdit", QStringLiteral("Typed"));
     window.ClickButton("SaveButton");
-    QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: "});
-    QCOMPARE(window.Boxes(), EmptyBoxes());
+    QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: \n" + kNoFileChosen});
+    QStringList kept = EmptyBoxes();
+    kept[3] = QStringLiteral("Typed");
+    QCOMPARE(window.Boxes(), kept);
 
     window.Type("ArtistEdit", QStringLiteral("Kept"));
     window.ClickButton("RemoveButton");
-    QCOMPARE(catcher.Texts(),
-             (QStringList{"Can not save tag to the file: ", "Can not remove tag from the file: "}));
-    QStringList kept = EmptyBoxes();
+    QCOMPARE(catcher.Texts(), (QStringList{"Can not save tag to the file: \n" + kNoFileChosen,
+                                           "Can not remove tag from the file: \n" + kNoFileChosen}));
     kept[4] = QStringLiteral("Kept");
     QCOMPARE(window.Boxes(), kept);
 
@@ -457,23 +526,35 @@ void MainFormTest::noFileSelected()
     QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), FullTag() + Audio());
 }
 
+void MainFormTest::removeTaggedFile_data()
+{
+    QTest::addColumn<int>("answer");  // MessageBoxCatcher::Answer, or -1: a click on Remove
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Remove") << -1 << true;
+    QTest::newRow("Enter, for Cancel") << int(MessageBoxCatcher::Answer::Enter) << false;
+    QTest::newRow("Escape") << int(MessageBoxCatcher::Answer::Escape) << false;
+}
+
+// Remove asks first, Cancel the default; once removed, the file shows as
+// read back.
 void MainFormTest::removeTaggedFile()
 {
+    QFETCH(int, answer);
+    QFETCH(bool, removed);
     WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
-    WriteFile(folder_.PathOf("b.mp3"), Audio());
     WindowDriver window(folder_.Path());
-    MessageBoxCatcher catcher;
+    MessageBoxCatcher catcher(answer < 0 ? MessageBoxCatcher::Answer::Enter : MessageBoxCatcher::Answer(answer));
+    if (answer < 0)
+        catcher.AnswerQuestionsWith(QStringLiteral("Remove"));
     window.ClickFile("a.mp3");
     QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
+    const QStringList before = window.Boxes();
 
     window.ClickButton("RemoveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
-    QCOMPARE(window.Boxes(), EmptyBoxes());  // not read again: not even "No"
-    QCOMPARE(ReadFile(folder_.PathOf("a.mp3")), Audio());
-
-    window.ClickFile("b.mp3");
-    window.ClickFile("a.mp3");
-    QCOMPARE(window.Boxes(), NoTagBoxes());
+    QCOMPARE(catcher.Texts(), QStringList{RemoveQuestion(folder_.PathOf("a.mp3"))});
+    VerifyQuestionBox(catcher.Boxes()[0], {"Remove", "Cancel"}, "Cancel", "Cancel");
+    QCOMPARE(window.Boxes(), removed ? NoTagBoxes() : before);
+    QCOMPARE(ReadFile(folder_.PathOf("a.mp3")), removed ? Audio() : FullTag() + Audio());
 }
 
 void MainFormTest::removeUntaggedFile()
@@ -485,7 +566,9 @@ void MainFormTest::removeUntaggedFile()
     window.Type("TitleEdit", QStringLiteral("Typed"));
     window.ClickButton("RemoveButton");
 
-    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + folder_.PathOf("plain.mp3")});
+    // Nothing to ask: the message comes at once.
+    QCOMPARE(catcher.Texts(),
+             QStringList{"Can not remove tag from the file: " + folder_.PathOf("plain.mp3") + "\nThe file has no tag."});
     VerifyBoxes(catcher);
     QStringList unchanged = NoTagBoxes();
     unchanged[3] = QStringLiteral("Typed");
@@ -493,47 +576,112 @@ void MainFormTest::removeUntaggedFile()
     QCOMPARE(ReadFile(folder_.PathOf("plain.mp3")), Audio());
 }
 
-void MainFormTest::folderChangeEmptiesBoxes_data()
+void MainFormTest::leavingEditsAsks_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("double click on a subfolder") << "subfolder";
-    QTest::newRow("Enter on the parent folder") << "parent";
-    QTest::newRow("choosing the root volume") << "drive";
+    QTest::addColumn<QString>("answer");  // empty: nothing edited, nothing asked
+    for (const char* how : {"another file", "a subfolder", "the parent folder", "the root volume", "Close",
+                            "Escape", "the title bar"}) {
+        for (const char* answer : {"Save", "Discard", "Cancel", ""})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, *answer ? answer : "no edit")))
+                << QString::fromLatin1(how) << QString::fromLatin1(answer);
+    }
 }
 
-void MainFormTest::folderChangeEmptiesBoxes()
+// Edits that were not saved never go without a word: leaving the file in
+// any way asks, naming it; Save saves and goes on, Discard goes on, Cancel
+// stays with the edits and the file chosen.
+void MainFormTest::leavingEditsAsks()
 {
     QFETCH(QString, how);
+    QFETCH(QString, answer);
     WriteFile(folder_.PathOf("song.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("zzz.mp3"), Audio());
     QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("sub")));
     WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(answer);
     window.ClickFile("song.mp3");
-    window.Type("TitleEdit", QStringLiteral("Unsaved"));
-    QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
+    if (!answer.isEmpty())
+        window.Type("TitleEdit", QStringLiteral("Unsaved"));
+    const QStringList shown = window.Boxes();
 
     QListWidget* folders = window.List("FolderList");
-    if (how == "subfolder") {
+    const QString folderBefore = folders->currentItem()->text();
+    auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
+    const QString driveBefore = drives->currentText();
+    if (how == "another file") {
+        window.ClickFile("zzz.mp3");
+    } else if (how == "a subfolder") {
         window.DoubleClickFolder("sub");
-        QCOMPARE(folders->currentItem()->text(), QStringLiteral("sub"));
-    } else if (how == "parent") {
+    } else if (how == "the parent folder") {
         folders->setFocus();
         folders->setCurrentRow(folders->currentRow() - 1);
         QTest::keyClick(folders, Qt::Key_Return);
-        QCOMPARE(folders->currentItem()->text(), QFileInfo(QFileInfo(folder_.Path()).path()).fileName());
-    } else {
-        auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
+    } else if (how == "the root volume") {
         QCOMPARE(drives->itemText(0), QStringLiteral("/"));
         drives->showPopup();
         QAbstractItemView* view = drives->view();
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         const QRect first = view->visualRect(view->model()->index(0, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
-        QCOMPARE(folders->count() > 0 ? folders->currentItem()->text() : QString(), QStringLiteral("/"));
+    } else if (how == "Close") {
+        window.ClickButton("CloseButton");
+    } else if (how == "Escape") {
+        QTest::keyClick(window.Box("TitleEdit"), Qt::Key_Escape);
+    } else {
+        window.Form().close();  // what the title bar's close box does
     }
-    QCOMPARE(catcher.Texts(), QStringList());
-    QCOMPARE(window.Boxes(), EmptyBoxes());
-    QVERIFY(window.List("FileList")->selectedItems().isEmpty());
+
+    if (answer.isEmpty()) {
+        QCOMPARE(catcher.Texts(), QStringList());
+    } else {
+        QCOMPARE(catcher.Texts(), QStringList{"Save the changes to the file: " + folder_.PathOf("song.mp3") +
+                                              "\nThe boxes hold edits that were not saved; they are lost unless saved."});
+        VerifyQuestionBox(catcher.Boxes()[0], {"Save", "Discard", "Cancel"}, "Save", "Cancel");
+    }
+    TID3v2 file;
+    QVERIFY(file.ReadTag(QFile::encodeName(folder_.PathOf("song.mp3")).toStdString()));
+    QCOMPARE(QString::fromStdString(file.Title()), answer == "Save" ? QStringLiteral("Unsaved") : QStringLiteral("Morning Song"));
+
+    const bool stayed = answer == "Cancel";
+    QCOMPARE(window.Form().isVisible(), stayed || !how.contains(QRegularExpression("Close|Escape|title bar")));
+    if (stayed) {
+        QCOMPARE(window.Boxes(), shown);
+        QCOMPARE(window.List("FileList")->selectedItems().size(), qsizetype(1));
+        QCOMPARE(window.List("FileList")->selectedItems()[0]->text(), QStringLiteral("song.mp3"));
+        QCOMPARE(folders->currentItem()->text(), folderBefore);
+        QCOMPARE(drives->currentText(), driveBefore);
+    } else if (how == "another file") {
+        QCOMPARE(window.Boxes(), NoTagBoxes());
+    } else if (window.Form().isVisible()) {
+        QVERIFY(folders->currentItem()->text() != folderBefore);
+        QCOMPARE(window.Boxes(), EmptyBoxes());
+    }
+}
+
+// A save asked for on leaving that fails keeps the user on the file, with
+// its message and reason.
+void MainFormTest::leavingEditsWhoseSaveFailsStays()
+{
+    WriteFile(folder_.PathOf("song.mp3"), FullTag() + Audio());
+    WriteFile(folder_.PathOf("zzz.mp3"), Audio());
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Save"));
+    window.ClickFile("song.mp3");
+    window.Type("TitleEdit", QStringLiteral("Unsaved"));
+    const FileLock lock(folder_.PathOf("song.mp3"));
+    QVERIFY(lock.Held());
+    window.ClickFile("zzz.mp3");
+    window.Form().close();
+
+    QCOMPARE(catcher.Texts().size(), qsizetype(4));
+    QCOMPARE(catcher.Texts()[1], "Can not save tag to the file: " + folder_.PathOf("song.mp3") + "\n" + kLocked);
+    QCOMPARE(catcher.Texts()[3], catcher.Texts()[1]);
+    QVERIFY(window.Form().isVisible());
+    QCOMPARE(window.List("FileList")->selectedItems()[0]->text(), QStringLiteral("song.mp3"));
+    QCOMPARE(window.Boxes()[3], QStringLiteral("Unsaved"));
     QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), FullTag() + Audio());
 }
 
@@ -542,15 +690,19 @@ void MainFormTest::clickingSelectedFileAgainKeepsTyping()
     WriteFile(folder_.PathOf("a.mp3"), FullTag() + Audio());
     WriteFile(folder_.PathOf("b.mp3"), Audio());
     WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Discard"));
     window.ClickFile("a.mp3");
     window.Type("TitleEdit", QStringLiteral("Typed since"));
     window.ClickFile("a.mp3");
     QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Typed since"));
     QCOMPARE(window.Box("ArtistEdit")->text(), QStringLiteral("The Lumbrels"));
 
+    QCOMPARE(catcher.Texts(), QStringList());
     window.ClickFile("b.mp3");
     window.ClickFile("a.mp3");
     QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Morning Song"));
+    QCOMPARE(catcher.Texts().size(), qsizetype(1));  // asked once, on leaving a.mp3
 }
 
 void MainFormTest::nameThatIsNotUtf8()
@@ -562,6 +714,7 @@ void MainFormTest::nameThatIsNotUtf8()
 
     WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Remove"));
     QCOMPARE(window.Files(), QStringList{shown});
     window.ClickFile(shown);
     QCOMPARE(window.Boxes()[3], QStringLiteral("Morning Song"));
@@ -572,12 +725,13 @@ void MainFormTest::nameThatIsNotUtf8()
     QCOMPARE(window.Boxes()[4], QStringLiteral("The Lumbrels"));
 
     window.ClickButton("RemoveButton");
-    QCOMPARE(catcher.Texts(), QStringList());
+    QCOMPARE(catcher.Texts(), QStringList{RemoveQuestion(shownPath)});
     QCOMPARE(ReadFile(file.Path()), Audio());
 
     window.ClickButton("RemoveButton");  // no tag left
-    QCOMPARE(catcher.Texts(), QStringList{"Can not remove tag from the file: " + shownPath});
-    VerifyBoxes(catcher);
+    QCOMPARE(catcher.Texts(), (QStringList{RemoveQuestion(shownPath),
+                                           "Can not remove tag from the file: " + shownPath + "\nThe file has no tag."}));
+    VerifyFileMessageBox(catcher.Boxes()[1]);
 }
 
 QTEST_MAIN(MainFormTest)

@@ -225,6 +225,7 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     WriteFile(folder_.PathOf("short.mp3"), AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Short"))) + Audio());
     WindowDriver window(folder_.Path());
     MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Discard"));
     QLineEdit* edit = window.Box("TitleEdit");
 
     window.ClickFile("short.mp3");

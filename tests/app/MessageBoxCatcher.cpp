@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,10 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
     caught.icon = box->icon();
     for (const QAbstractButton* button : box->buttons())
         caught.buttons << button->text().remove(QLatin1Char('&'));
+    if (const QAbstractButton* byDefault = box->defaultButton())
+        caught.defaultButton = byDefault->text().remove(QLatin1Char('&'));
+    if (const QAbstractButton* onEscape = box->escapeButton())
+        caught.escapeButton = onEscape->text().remove(QLatin1Char('&'));
     caught.modal = box->isModal();
     caught.plainText = box->textFormat() == Qt::PlainText;
     if (const QScreen* screen = box->screen()) {
@@ -57,23 +62,51 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
 
     QPointer<QMessageBox> open(box);
     QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
-    switch (answer_) {
-    case Answer::Enter:
-        QTest::keyClick(focused, Qt::Key_Return);
-        break;
-    case Answer::Escape:
-        QTest::keyClick(focused, Qt::Key_Escape);
-        break;
-    case Answer::ClickOk:
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        break;
+    QAbstractButton* chosen = nullptr;
+    if (caught.buttons.size() > 1 && !questionAnswer_.isEmpty()) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().remove(QLatin1Char('&')) == questionAnswer_)
+                chosen = button;
+    }
+    if (chosen != nullptr) {
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    } else {
+        switch (answer_) {
+        case Answer::Enter:
+            QTest::keyClick(focused, Qt::Key_Return);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(focused, Qt::Key_Escape);
+            break;
+        case Answer::ClickOk:
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                QTest::mouseClick(ok, Qt::LeftButton);
+            break;
+        }
     }
     caught.closedByAnswer = !open || !open->isVisible();
     boxes_.push_back(caught);
     // A box that the answer did not close would hold the test for ever.
     if (open && open->isVisible())
         open->done(QMessageBox::Ok);
+}
+
+void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons, const QString& byDefault,
+                       const QString& onEscape)
+{
+    QCOMPARE(box.defaultButton, byDefault);
+    QCOMPARE(box.escapeButton, onEscape);
+    QCOMPARE(box.caption, QStringLiteral("ID3v2 Lumbrel"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QStringList sorted = box.buttons;
+    sorted.sort();
+    QStringList wanted = buttons;
+    wanted.sort();
+    QCOMPARE(sorted, wanted);
+    QVERIFY(box.modal);
+    QVERIFY(box.centred);
+    QVERIFY(box.plainText);
+    QVERIFY(box.closedByAnswer);
 }
 
 void VerifyFileMessageBox(const CaughtBox& box)

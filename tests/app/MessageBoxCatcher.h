@@ -14,6 +14,8 @@ struct CaughtBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;        // the texts of the box's buttons
+    QString defaultButton;      // what Enter presses
+    QString escapeButton;       // what Escape presses
     bool modal = false;
     bool centred = false;       // its middle on the middle of its screen
     bool plainText = false;
@@ -28,6 +30,10 @@ public:
     explicit MessageBoxCatcher(Answer answer = Answer::Enter);
     ~MessageBoxCatcher() override;
 
+    // A box of more than one button (a question) is answered from now on by
+    // a click on the button of that text; until then, by the answer given.
+    void AnswerQuestionsWith(const QString& button) { questionAnswer_ = button; }
+
     const std::vector<CaughtBox>& Boxes() const { return boxes_; }
     QStringList Texts() const;
 
@@ -38,8 +44,15 @@ private:
     void Respond(QMessageBox* box);
 
     Answer answer_;
+    QString questionAnswer_;
     std::vector<CaughtBox> boxes_;
 };
+
+// Checks what every question of the window must be: the program's caption,
+// no symbol, these buttons, the default and Escape's, modal, centred, plain
+// text, closed by the answer.
+void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons, const QString& byDefault,
+                       const QString& onEscape);
 
 // Checks what every message box of the window must be: the program's
 // caption, no symbol, one "OK" button that the answer pressed, modal,

@@ -223,12 +223,15 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     old.keptFrames += 'k';
     EXPECT_FALSE(ID3v2::BuildTag(tag, old));
 
-    // A tag that cannot be built leaves the file as it was.
+    // A tag that cannot be built leaves the file as it was, and says why.
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
     const std::string before = Tag(kLyrics) + kAudio;
     WriteFile(path, before);
-    EXPECT_FALSE(ID3v2::ReplaceTag(path, [](int, const ID3v2::TagInfo&) { return std::optional<std::string>(); }));
+    ID3v2::Failure why;
+    EXPECT_FALSE(ID3v2::ReplaceTag(
+        path, [](int, const ID3v2::TagInfo&) { return std::optional<std::string>(); }, why));
+    EXPECT_EQ(why.kind, ID3v2::FailureKind::kTooLarge);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }

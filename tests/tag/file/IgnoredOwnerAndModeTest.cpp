@@ -42,15 +42,16 @@ struct OwnerCase {
     uid_t owner;
     gid_t group;
     mode_t mode;
-    bool saved;
+    ID3v2::FailureKind why;  // kNone: saved
 };
 
 // The new file is made by root with mode 0600, and stays so.
 constexpr OwnerCase kCases[] = {
-    {"another user's file, whose owner would be lost", kDaemon, kDaemonGroup, 0600, false},
-    {"another user's file, whose owner and mode would be lost", kDaemon, kDaemonGroup, 0640, false},
-    {"root's file, whose group read bit would be lost", 0, 0, 0640, false},
-    {"root's file whose owner and mode the new file has anyway", 0, 0, 0600, true},
+    {"another user's file, whose owner would be lost", kDaemon, kDaemonGroup, 0600, ID3v2::FailureKind::kOwnerNotKept},
+    {"another user's file, whose owner and mode would be lost", kDaemon, kDaemonGroup, 0640,
+     ID3v2::FailureKind::kOwnerNotKept},
+    {"root's file, whose group read bit would be lost", 0, 0, 0640, ID3v2::FailureKind::kModeNotKept},
+    {"root's file whose owner and mode the new file has anyway", 0, 0, 0600, ID3v2::FailureKind::kNone},
 };
 
 TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
@@ -66,7 +67,9 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
 
         TID3v2 tag;
         tag.SetTitle("New");
-        EXPECT_EQ(tag.WriteTag(bind_.Path("a.mp3")), c.saved);
+        const bool saved = c.why == ID3v2::FailureKind::kNone;
+        EXPECT_EQ(tag.WriteTag(bind_.Path("a.mp3")), saved);
+        EXPECT_EQ(tag.LastFailure().kind, c.why);
 
         struct stat after {};
         ASSERT_EQ(::stat(inside.c_str(), &after), 0);
@@ -74,7 +77,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_TRUE(FuseFolderHolds(bind_.Beneath(""), {"a.mp3"}));
-        if (!c.saved) {
+        if (!saved) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
             EXPECT_TRUE(ReadFile(inside) == kOld);
         } else {

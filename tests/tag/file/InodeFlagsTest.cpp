@@ -111,7 +111,10 @@ TEST(InodeFlags, AnAppendOnlyOrImmutableFolderOrFileIsRefusedWithNothingMade)
         ASSERT_TRUE(SetFlags(path, fileFlags | c.fileFlags));
         ASSERT_TRUE(SetFlags(folder, folderFlags | c.folderFlags));
 
-        EXPECT_EQ(Save(path, 0), false);
+        TID3v2 tag;
+        EXPECT_FALSE(tag.WriteTag(path));
+        EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kAppendOnlyOrImmutable);
+        EXPECT_EQ(tag.LastFailure().path, c.folderFlags != 0 ? folder : path);
         EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
         EXPECT_TRUE(ReadFile(path) == kOld);
 

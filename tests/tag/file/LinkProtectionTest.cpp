@@ -99,9 +99,16 @@ TEST_F(ProtectedLinks, TheSaveFollowsALinkWhereTheKernelDoes)
 
         TID3v2 reading;
         EXPECT_EQ(reading.ReadTag(link), c.followed);
+        if (!c.followed) {
+            EXPECT_EQ(reading.LastFailure().kind, ID3v2::FailureKind::kLinkRefused);
+        }
         TID3v2 tag;
         tag.SetTitle("Planted");
         EXPECT_EQ(tag.WriteTag(link), c.followed);
+        if (!c.followed) {
+            EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kLinkRefused);
+            EXPECT_EQ(tag.LastFailure().path, link);
+        }
         ASSERT_TRUE(WriteSetting(saved_));
 
         struct stat link_stat {};

@@ -80,6 +80,7 @@ TEST(Locks, AFileLockedElsewhereInAnyWayIsRefusedAndOneMerelyOpenIsSaved)
             TID3v2 tag;
             tag.SetTitle("New");
             EXPECT_EQ(tag.WriteTag(path), !locked);
+            EXPECT_EQ(tag.LastFailure().kind, locked ? ID3v2::FailureKind::kLocked : ID3v2::FailureKind::kNone);
             EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
             if (locked) {
                 EXPECT_TRUE(ReadFile(path) == kOld);

@@ -69,6 +69,7 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     EXPECT_TRUE(made("fsync")) << "the save gave up before it had copied the file";
     EXPECT_FALSE(made("renameat")) << "the save put its file in place";
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
     EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
@@ -96,6 +97,7 @@ TEST(ConcurrentChanges, AFileRewrittenInPlaceDuringASaveKeepsThatVersion)
     ::close(writer);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
     EXPECT_TRUE(ReadFile(path) == theirs) << "the other program's version was not kept whole";
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
@@ -115,6 +117,7 @@ TEST(ConcurrentChanges, AFileRenamedIntoPlaceDuringASaveStays)
     ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
     EXPECT_TRUE(ReadFile(path) == fresh) << "the downloaded file was replaced";
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }

@@ -222,6 +222,15 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
                 return t.call == c.call && t.n == c.n && t.fault;
             });
             EXPECT_TRUE(fired) << label << ": the fault was not injected";
+            // The reason is what the failing call said: a full drive, or a
+            // drive error.
+            if (run.status == 1) {
+                EXPECT_NE(run.reason, ID3v2::FailureKind::kNone) << label;
+                if (c.call == "write")
+                    EXPECT_EQ(run.reason, ID3v2::FailureKind::kNoRoom) << label;
+                if (c.call == "fsync" || c.call == "pread")
+                    EXPECT_EQ(run.reason, ID3v2::FailureKind::kDriveError) << label;
+            }
             tally.Count(*outcome, ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label));
             renamed = renamed || c.call == "renameat";
         }
@@ -265,6 +274,7 @@ TEST(ReplaceTagFaults, AFullDiskAtAnyPointLosesNothing)
             const bool fits = c.room >= static_cast<long long>(NewContent(c.scenario).size());
             const Outcome outcome = fits ? Outcome::kRewritten : Outcome::kUntouched;
             tally.Count(outcome, ExpectLeft(folder.Path(""), path, inode, run, outcome, NewContent(c.scenario), label));
+            EXPECT_EQ(run.reason, fits ? ID3v2::FailureKind::kNone : ID3v2::FailureKind::kNoRoom) << label;
         }
     tally.Print("rewrites on a disk that fills up");
 }
@@ -397,6 +407,8 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
         EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
                                 [&call](const TracedCall& t) { return t.call == call && t.fault; }))
             << label << ": the early end was not injected";
+        // A file that ends before it did when measured was changed meanwhile.
+        EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile) << label;
     }
 }
 

@@ -2,7 +2,9 @@
 //   fault_runner FILE TITLE   gives FILE a tag holding TITLE
 //   fault_runner FILE         removes the tag of FILE
 // Only the rewrite itself runs with the shim armed. Exit status: 0 when it
-// gave true, 1 when it gave false, 2 when the shim is not loaded.
+// gave true, 1 when it gave false, 2 when the shim is not loaded. The kind
+// of the failure, a number, is written to the file LUMBREL_FAULT_REASON
+// names, where it names one.
 #include "tag/ID3v2.h"
 #include "tag/ReplaceTag.h"
 #include "tag/TagWriting.h"
@@ -10,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -35,7 +38,14 @@ int main(int argc, char** argv)
             return 2;
     }
     arm();
-    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr);
+    ID3v2::Failure why;
+    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr, why);
     disarm();
+    if (const char* reason = std::getenv("LUMBREL_FAULT_REASON")) {
+        if (std::FILE* out = std::fopen(reason, "w")) {
+            std::fprintf(out, "%d\n", static_cast<int>(why.kind));
+            std::fclose(out);
+        }
+    }
     return done ? 0 : 1;
 }

@@ -77,6 +77,11 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
     EXPECT_TRUE(ReadFile(path_) == old);
     EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"a.mp3"});
     EXPECT_GE(FreeBytes(folder_), left) << "the save left something that takes room";
+    TID3v2 tag;
+    tag.SetTitle("New");
+    EXPECT_FALSE(tag.WriteTag(path_));
+    EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kNoRoom);
+    EXPECT_TRUE(ReadFile(path_) == old);
     std::printf("%zu bytes to save with %lld bytes free: refused before anything was made\n", old.size(),
                 static_cast<long long>(left));
 }

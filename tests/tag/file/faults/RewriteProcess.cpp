@@ -45,6 +45,7 @@ RewriteProcess::RewriteProcess(const std::string& path, const std::optional<std:
                {"LD_PRELOAD=" LUMBREL_FAULT_SHIM, "LUMBREL_FAULTS=" + faults.rules,
                 "LUMBREL_FAULT_TRACE=" + traceFolder_.Path("trace"),
                 "LUMBREL_FAULT_HELD=" + traceFolder_.Path("held"),
+                "LUMBREL_FAULT_REASON=" + traceFolder_.Path("reason"),
                 // -1: a disk without limit.
                 "LUMBREL_DISK_BYTES=" + std::to_string(faults.diskBytes.value_or(-1))})
 {
@@ -77,6 +78,10 @@ RewriteResult RewriteProcess::Wait()
     RewriteResult run;
     run.status = program_.Wait().exitCode;
     run.trace = ReadTrace(traceFolder_.Path("trace"));
+    std::ifstream reason(traceFolder_.Path("reason"));
+    int kind = 0;
+    if (reason >> kind)
+        run.reason = static_cast<ID3v2::FailureKind>(kind);
     return run;
 }
 

@@ -5,6 +5,8 @@
 #include "ChildProcess.h"
 #include "TempFolder.h"
 
+#include "tag/file/Failure.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct TracedCall {
 struct RewriteResult {
     int status = -1;  // the runner's exit status: 0 true, 1 false
     std::vector<TracedCall> trace;
+    // Why the rewrite gave false; kNone when it gave true or said nothing.
+    ID3v2::FailureKind reason = ID3v2::FailureKind::kNone;
 };
 
 struct Faults {
