@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -370,9 +371,11 @@ TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
 
 // A copy that ends before the end of the file, with no error, as a file
 // system may report the end too early: the file itself has not changed, but
-// the new one would lack part of its audio. The save is refused and the
-// file left as it was.
-TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
+// the new one would lack part of its audio. Or a way of copying that the
+// file system refuses as unsupported once part of the audio is in the new
+// file: another way would start over behind that part. Either way the save
+// is refused and the file left as it was.
+TEST(ReplaceTagFaults, ACopyThatEndsEarlyOrIsRefusedPartWayIsRefused)
 {
     struct Case {
         Scenario scenario;
@@ -384,6 +387,10 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
         {{"write, copy through a pipe", "New", ""}, "splice:3:end"},
         // The first read is the header's; the third the copy's second MiB.
         {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:3:end"},
+        // The first splice fills the pipe, the second empties it into the
+        // new file, the third is refused.
+        {{"write, copy through a pipe", "New", ""}, "splice:3:EINVAL"},
+        {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:short,copy_file_range:2:EXDEV"},
     };
     for (const Case& c : cases) {
         const std::string label = c.scenario.name + ", " + c.early;
@@ -396,8 +403,28 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
         const std::string call = c.early.substr(0, c.early.find(':'));
         EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
                                 [&call](const TracedCall& t) { return t.call == call && t.fault; }))
-            << label << ": the early end was not injected";
+            << label << ": the fault was not injected";
+        // Found by the copy itself, not only by the compare after the sync.
+        EXPECT_TRUE(std::none_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.call == "fsync"; }))
+            << label << ": the copy went on";
     }
+}
+
+// Without /proc (a chroot, some containers) the unnamed new file is linked
+// to a name through its descriptor itself, which root may do.
+TEST(ReplaceTagFaults, WithoutProcTheNewFileIsLinkedThroughItsDescriptor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "linking a descriptor itself (AT_EMPTY_PATH) takes CAP_DAC_READ_SEARCH: run as root";
+    const Scenario s = {"write", "New", ""};
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path);
+    const std::string noProc = "linkat:1:ENOENT";
+    const RewriteResult run = RunRewrite(path, s.title, {noProc});
+    ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), noProc);
+    const auto links = std::count_if(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.call == "linkat"; });
+    EXPECT_EQ(links, 2) << "the refused link through /proc was not followed by the descriptor's own";
 }
 
 // Each copy takes the fastest way for the position the audio goes to: the
