@@ -167,15 +167,21 @@ const char* ErrorFor(const std::string& call)
 TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
-    // close of a descriptor only read (the folders on the way, the file) and
-    // a pipe that cannot be had (the buffer copies instead); the close of
-    // the new file, right before the rename, is checked. After it the new
-    // content is in place whatever fails; only the folder's sync can still
-    // make the result false, since the rename may not last a power cut.
-    const auto expected = [](const TracedCall& c, const TracedCall* next, bool renamed) -> std::optional<Outcome> {
+    // close of a descriptor only read (the folders on the way, the file), a
+    // pipe that cannot be had or made larger (the buffer copies instead, or
+    // the pipe takes less at a time), a free space that cannot be asked (it
+    // is not judged, as where a file system gives no figures) and a folder
+    // that cannot be listed for an earlier save's leftovers (they stay for
+    // the next save); the close of the new file, right before the rename, is
+    // checked. After it the new content is in place whatever fails; only the
+    // folder's sync can still make the result false, since the rename may
+    // not last a power cut.
+    const auto expected = [](const TracedCall& c, const TracedCall* next, bool begun,
+                             bool renamed) -> std::optional<Outcome> {
         if (c.call == "close" && next && next->call == "renameat")
             return Outcome::kUntouched;
-        if (c.call == "close" || c.call == "pipe2")
+        if (c.call == "close" || c.call == "pipe2" || c.call == "fcntl_pipe_size" || c.call == "fstatvfs" ||
+            (c.call == "fcntl_dup" && !begun))
             return Outcome::kRewritten;
         if (!renamed)
             return Outcome::kUntouched;
@@ -204,15 +210,17 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         ASSERT_EQ(clean.status, 0) << s.name;
         ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
 
+        bool begun = false;  // the new file made
         bool renamed = false;
         for (std::size_t i = 0; i < clean.trace.size(); ++i) {
             const TracedCall& c = clean.trace[i];
             const TracedCall* next = i + 1 < clean.trace.size() ? &clean.trace[i + 1] : nullptr;
             called.insert(c.call);
+            begun = begun || c.call == "tmpfile";
             if (c.fault)
                 continue;  // a fault of the scenario itself
             const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
-            const auto outcome = expected(c, next, renamed);
+            const auto outcome = expected(c, next, begun, renamed);
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
             WriteOld(path);
@@ -228,9 +236,10 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         }
         EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
     }
-    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "flock", "pread", "write",
-                             "copy_file_range", "pipe2", "splice", "fchown", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr",
-                             "fchmod", "fsync", "linkat", "renameat", "close"})
+    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
+                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "getflags", "fsgetxattr", "lseek", "pread", "write",
+                             "copy_file_range", "pipe2", "splice", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
+                             "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     tally.Print("file-system calls made to fail");
 }
