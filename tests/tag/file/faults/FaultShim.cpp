@@ -17,8 +17,9 @@
 //                       ioctl (setflags, fssetxattr) does nothing and gives
 //                       0, as a file system that accepts a change and
 //                       keeps none of it; or
-//                       "delayMS": the call is made, then the program sleeps
-//                       MS milliseconds, so that a test can act meanwhile.
+//                       "delayMS": the call is made, then the program is
+//                       held for MS milliseconds at most, so that a test can
+//                       act meanwhile.
 //   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write,
 //                       copy_file_range and splice into a file stop short
 //                       there, then give ENOSPC.
@@ -28,6 +29,8 @@
 //   LUMBREL_FAULT_HELD  a file made when the first delay begins: the delayed
 //                       call is done, and the program is held from then on,
 //                       for the test to act at that point and no earlier.
+//                       Removing it lets the program go at once, and no
+//                       later delay holds it.
 // Nothing is counted, changed or traced before the program calls
 // LumbrelFaultArm(), nor after LumbrelFaultDisarm(), which writes the trace.
 #include <dlfcn.h>
@@ -92,6 +95,8 @@ int counts[kCallCount];
 TraceLine trace[kMaxTrace];
 int traceLength = 0;
 const char* heldPath = nullptr;
+bool announced = false;
+bool letGo = false;
 
 template <typename F>
 F Real(const char* name)
@@ -176,20 +181,38 @@ void ParseRules(const char* text)
 // library's own calls, so that nothing here is counted or traced.
 void AnnounceHeld()
 {
-    if (heldPath == nullptr)
+    if (heldPath == nullptr || announced)
         return;
     const int fd = Real<int (*)(int, const char*, int, ...)>("openat")(AT_FDCWD, heldPath,
                                                                       O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0)
         Real<int (*)(int)>("close")(fd);
-    heldPath = nullptr;
+    announced = true;
+}
+
+// Whether the test has removed the file that announced the hold.
+bool LetGoByTheTest()
+{
+    return announced && Real<int (*)(int, const char*, int, int)>("faccessat")(AT_FDCWD, heldPath, F_OK, 0) != 0;
+}
+
+// Holds the program for up to ms milliseconds, or until the test lets it go.
+void Hold(int ms)
+{
+    AnnounceHeld();
+    const struct timespec step = {0, 1000000L};
+    for (int waited = 0; waited < ms && !letGo; ++waited) {
+        letGo = LetGoByTheTest();
+        if (!letGo)
+            ::nanosleep(&step, nullptr);
+    }
 }
 
 // One call as the shim lets it through: action is 0 to run it as asked, an
-// errno value to fail it, kShort, kEnd or kIgnored. A delay is no fault: the call does
-// what it was asked, and the program sleeps once it is done, when this
-// record goes out of scope after the wrapper's return value has been worked
-// out.
+// errno value to fail it, kShort, kEnd or kIgnored. A delay is no fault:
+// the call does what it was asked, and the program is held once it is done,
+// when this record goes out of scope after the wrapper's return value has
+// been worked out.
 struct Entered {
     int action = 0;
     int delayMs = 0;
@@ -199,12 +222,10 @@ struct Entered {
     Entered& operator=(const Entered&) = delete;
     ~Entered()
     {
-        if (delayMs <= 0)
+        if (delayMs <= 0 || letGo)
             return;
         const int saved = errno;
-        AnnounceHeld();
-        const struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
-        ::nanosleep(&pause, nullptr);
+        Hold(delayMs);
         errno = saved;
     }
 };
