@@ -8,7 +8,7 @@
 #include "FatImage.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
-#include "SlowSave.h"
+#include "HeldSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -206,9 +206,8 @@ TEST(ChangedContent, AnotherFileWithTheSameSizeAndTimesPutUnderTheNameStays)
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
 }
 
-// A file cut short while its audio is copied (the buffered copy, slowed
-// down): the copy itself finds the end too early and stops, before the
-// sync, and the save is refused.
+// A file cut short while its audio is copied: the copy itself finds the
+// end too early and stops, before the sync, and the save is refused.
 TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
 {
     TempFolder folder;
@@ -217,10 +216,9 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
     const std::string theirs = (kOld + kAudio).substr(0, 1 << 20);
 
     // The header and the old tag are read first, then the copy reads 1 MiB
-    // at a time: this lands in its second read.
-    RewriteProcess save(path, "New", {kSlowCopy});
-    std::this_thread::sleep_for(420ms);
-    ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
+    // at a time: this lands before its second read.
+    RewriteProcess save(path, "New", {kHeldInTheCopy});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the copy was over before the other program cut the file short";
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);

@@ -1,6 +1,5 @@
-// A file and a fault rule that make a save take long enough for another
-// program to act in the middle of it, for the tests of changes made during
-// a save.
+// A file and a fault rule that hold a save in the middle of its copy, for
+// the tests of changes another program makes during a save.
 #pragma once
 
 #include "TagFixtures.h"
@@ -12,8 +11,10 @@ namespace faults {
 inline const std::string kOld = fixtures::Tag(fixtures::TextFrame("TIT2", "Old"), 100);
 // Four rounds of the buffered copy.
 inline const std::string kAudio = fixtures::Audio((7u << 19) + 5);
-// About 600 ms of copying kAudio, through the buffer (neither of the
-// kernel's ways is taken here): time for the other program to act in it.
-inline const std::string kSlowCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,pread:*:delay120";
+// Through the buffer (neither of the kernel's ways is taken here), which
+// copies 1 MiB a round: the first write is the new tag's, the second the
+// first MiB of audio. The save is held after it, until the test lets it go
+// (or 5 s have passed), while the rest of the audio is still to be copied.
+inline const std::string kHeldInTheCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,write:2:delay5000";
 
 }  // namespace faults
