@@ -141,9 +141,11 @@ TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
     WriteFile(path, kOld + kAudio);
     RewriteProcess first(path, "First", {kHeldInTheCopy});
     ASSERT_TRUE(first.WaitUntilHeld()) << "the first save ended before it was held in its copy";
+    // The second runs its course while the first is held, lock in hand.
     RewriteProcess second(path, "Second", {kHeldInTheCopy});
-    const RewriteResult one = first.Wait();
     const RewriteResult two = second.Wait();
+    EXPECT_TRUE(first.Running()) << "the first save was over before the second reached for the lock";
+    const RewriteResult one = first.Wait();
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 1);
     EXPECT_TRUE(ReadFile(path) == Written("First"));
