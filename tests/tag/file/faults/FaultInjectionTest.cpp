@@ -242,6 +242,10 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
                              "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     tally.Print("file-system calls made to fail");
+    std::printf("the calls made to fail:");
+    for (const std::string& call : called)
+        std::printf(" %s", call.c_str());
+    std::printf("\n");
 }
 
 // The disk fills up after a given number of bytes: the write that reaches
