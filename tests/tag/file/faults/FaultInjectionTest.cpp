@@ -9,6 +9,7 @@
 #include "AclBytes.h"
 #include "TagFixtures.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ struct Scenario {
     std::string name;
     std::optional<std::string> title;  // none: a removal
     std::string rules;                 // faults in force on every run
+    bool sparse = false;               // the audio followed by holes, see kSparseOld
 };
 
 const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
@@ -61,13 +63,27 @@ const std::string kBlockTitle(4096 - 21, 't');
 // A file system without unnamed files: the temporary file gets a fresh name.
 const std::string kNamedTemporary = "tmpfile:*:EOPNOTSUPP";
 
+// A sparse file: behind the audio a hole of 1 MiB, a few bytes, and a hole
+// to the end, so that the copy skips a hole (lseek) and gives the new file
+// its length (ftruncate).
+const std::size_t kTailAt = ((kOld.size() + kAudio.size()) / 4096 + 1) * 4096 + (1u << 20);
+const std::string kTail = "tail";
+const std::string kSparseOld =
+    kOld + kAudio + std::string(kTailAt - kOld.size() - kAudio.size(), '\0') + kTail + std::string(1u << 20, '\0');
+
+std::string OldContent(const Scenario& s)
+{
+    return s.sparse ? kSparseOld : kOld + kAudio;
+}
+
 std::string NewContent(const Scenario& s)
 {
+    const std::string behindTheTag = OldContent(s).substr(kOld.size());
     if (!s.title)
-        return kAudio;
+        return behindTheTag;
     TID3v2 tag;
     tag.SetTitle(*s.title);
-    return *ID3v2::BuildTag(tag) + kAudio;
+    return *ID3v2::BuildTag(tag) + behindTheTag;
 }
 
 std::string WithRule(const std::string& rules, const std::string& rule)
@@ -81,7 +97,7 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
     std::vector<Scenario> all;
     for (const Scenario& s : scenarios) {
         all.push_back(s);
-        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary)});
+        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary), s.sparse});
     }
     return all;
 }
@@ -89,9 +105,17 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
 // The old file, with an attribute to carry over, in a folder whose default
 // ACL the new file must not keep: so the copy of attributes, their removal
 // and the ACL are among the calls that fail in turn.
-void WriteOld(const std::string& path)
+void WriteOld(const std::string& path, bool sparse = false)
 {
     WriteFile(path, kOld + kAudio);
+    if (sparse) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, kTail.data(), kTail.size(), static_cast<off_t>(kTailAt)),
+                  static_cast<ssize_t>(kTail.size()));
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kSparseOld.size())), 0);
+        ::close(fd);
+    }
     const std::string rating = "5 stars";
     ASSERT_EQ(::setxattr(path.c_str(), "user.rating", rating.data(), rating.size(), 0), 0);
 }
@@ -105,15 +129,16 @@ void GiveFolderADefaultAcl(const std::string& folder)
 // Checks what one run left in a folder that held the file alone; false
 // when the file was lost or damaged, or something was left beside it.
 bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RewriteResult& run,
-                Outcome outcome, const std::string& newContent, const std::string& label)
+                Outcome outcome, const std::string& newContent, const std::string& label,
+                const std::string& old = kOld + kAudio)
 {
     SCOPED_TRACE(label);
     EXPECT_EQ(run.status, outcome == Outcome::kRewritten ? 0 : 1);
     const std::string now = ReadFile(path);
     bool kept = true;
     if (outcome == Outcome::kUntouched) {
-        kept = now == kOld + kAudio && StatOf(path).st_ino == inode;
-        EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
+        kept = now == old && StatOf(path).st_ino == inode;
+        EXPECT_TRUE(now == old) << "the old bytes were changed";
         EXPECT_EQ(StatOf(path).st_ino, inode) << "the file was replaced";
     } else {
         kept = now == newContent;
@@ -196,13 +221,14 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         {"write of a tag of one block, kernel copy", kBlockTitle, ""},
         {"remove, kernel copy", std::nullopt, ""},
         {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
+        {"write of a sparse file, copy through a pipe", "New", "", true},
     });
     std::set<std::string> called;
     Tally tally;
     for (const Scenario& s : scenarios) {
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteOld(path);
+        WriteOld(path, s.sparse);
         GiveFolderADefaultAcl(folder.Path(""));
         if (HasFatalFailure())
             return;
@@ -223,7 +249,7 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
             const auto outcome = expected(c, next, begun, renamed);
             ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
-            WriteOld(path);
+            WriteOld(path, s.sparse);
             const ino_t inode = StatOf(path).st_ino;
             const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
             const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
@@ -231,14 +257,15 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
                 return t.call == c.call && t.n == c.n && t.fault;
             });
             EXPECT_TRUE(fired) << label << ": the fault was not injected";
-            tally.Count(*outcome, ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label));
+            tally.Count(*outcome,
+                        ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label, OldContent(s)));
             renamed = renamed || c.call == "renameat";
         }
         EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
     }
     for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
                              "fcntl", "fcntl_dup", "fcntl_pipe_size", "getflags", "fsgetxattr", "lseek", "pread", "write",
-                             "copy_file_range", "pipe2", "splice", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
+                             "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
                              "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     tally.Print("file-system calls made to fail");
