@@ -1,6 +1,6 @@
 // While a save runs it holds a lock that programs locking with fcntl or
 // lockf respect: their write lock is refused until the save is done. The
-// fault shim slows the save's sync down so the test acts in the middle.
+// fault shim holds the save after its sync so the test acts in the middle.
 #include "tag/ID3v2.h"
 
 #include "RewriteProcess.h"
