@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,7 +191,52 @@ const char* ErrorFor(const std::string& call)
     return "EIO";
 }
 
-TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
+// Each rewrite, with its old file in a folder of its own, done once with
+// no fault but the scenario's own: the calls it makes, in order.
+const std::vector<Scenario> kEveryCallScenarios = BothTemporaryFiles({
+    {"write, copy through a pipe", "New", ""},
+    {"write, buffered copy", "New", "splice:*:EINVAL"},
+    {"write of a tag of one block, kernel copy", kBlockTitle, ""},
+    {"remove, kernel copy", std::nullopt, ""},
+    {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
+    {"write of a sparse file, copy through a pipe", "New", "", true},
+});
+
+std::optional<RewriteResult> CleanRun(const Scenario& s, const TempFolder& folder)
+{
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path, s.sparse);
+    GiveFolderADefaultAcl(folder.Path(""));
+    if (testing::Test::HasFatalFailure())
+        return std::nullopt;
+    const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
+    EXPECT_EQ(clean.status, 0) << s.name;
+    EXPECT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
+    if (clean.status != 0)
+        return std::nullopt;
+    return clean;
+}
+
+void PrintTo(const Scenario& s, std::ostream* out)
+{
+    *out << s.name;
+}
+
+std::string TestNameOf(const testing::TestParamInfo<Scenario>& info)
+{
+    std::string name;
+    for (const char c : info.param.name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    return name;
+}
+
+// Each scenario a test of its own, so that they run side by side.
+class EveryFileSystemCall : public testing::TestWithParam<Scenario> {};
+
+TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
     // close of a descriptor only read (the folders on the way, the file), a
@@ -215,60 +262,59 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         return std::nullopt;
     };
 
-    const auto scenarios = BothTemporaryFiles({
-        {"write, copy through a pipe", "New", ""},
-        {"write, buffered copy", "New", "splice:*:EINVAL"},
-        {"write of a tag of one block, kernel copy", kBlockTitle, ""},
-        {"remove, kernel copy", std::nullopt, ""},
-        {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
-        {"write of a sparse file, copy through a pipe", "New", "", true},
-    });
-    std::set<std::string> called;
+    const Scenario& s = GetParam();
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    const auto clean = CleanRun(s, folder);
+    ASSERT_TRUE(clean);
     Tally tally;
-    for (const Scenario& s : scenarios) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
+    bool begun = false;  // the new file made
+    bool renamed = false;
+    for (std::size_t i = 0; i < clean->trace.size(); ++i) {
+        const TracedCall& c = clean->trace[i];
+        const TracedCall* next = i + 1 < clean->trace.size() ? &clean->trace[i + 1] : nullptr;
+        begun = begun || c.call == "tmpfile";
+        if (c.fault)
+            continue;  // a fault of the scenario itself
+        const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
+        const auto outcome = expected(c, next, begun, renamed);
+        ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
+
         WriteOld(path, s.sparse);
-        GiveFolderADefaultAcl(folder.Path(""));
-        if (HasFatalFailure())
-            return;
-        const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
-        ASSERT_EQ(clean.status, 0) << s.name;
-        ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
+        const ino_t inode = StatOf(path).st_ino;
+        const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
+        const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
+        const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
+            return t.call == c.call && t.n == c.n && t.fault;
+        });
+        EXPECT_TRUE(fired) << label << ": the fault was not injected";
+        tally.Count(*outcome,
+                    ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label, OldContent(s)));
+        renamed = renamed || c.call == "renameat";
+    }
+    EXPECT_TRUE(renamed) << "no rename was seen";
+    tally.Print(("file-system calls made to fail, " + s.name).c_str());
+}
 
-        bool begun = false;  // the new file made
-        bool renamed = false;
-        for (std::size_t i = 0; i < clean.trace.size(); ++i) {
-            const TracedCall& c = clean.trace[i];
-            const TracedCall* next = i + 1 < clean.trace.size() ? &clean.trace[i + 1] : nullptr;
+INSTANTIATE_TEST_SUITE_P(ReplaceTagFaults, EveryFileSystemCall, testing::ValuesIn(kEveryCallScenarios), TestNameOf);
+
+// Between them the rewrites above make every call the shim covers but
+// those named in the README, so each of these is made to fail in turn.
+TEST(ReplaceTagFaults, TheRewritesMakeEveryCallThatIsMadeToFail)
+{
+    std::set<std::string> called;
+    for (const Scenario& s : kEveryCallScenarios) {
+        const TempFolder folder;
+        const auto clean = CleanRun(s, folder);
+        ASSERT_TRUE(clean);
+        for (const TracedCall& c : clean->trace)
             called.insert(c.call);
-            begun = begun || c.call == "tmpfile";
-            if (c.fault)
-                continue;  // a fault of the scenario itself
-            const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
-            const auto outcome = expected(c, next, begun, renamed);
-            ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
-
-            WriteOld(path, s.sparse);
-            const ino_t inode = StatOf(path).st_ino;
-            const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
-            const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
-            const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
-                return t.call == c.call && t.n == c.n && t.fault;
-            });
-            EXPECT_TRUE(fired) << label << ": the fault was not injected";
-            tally.Count(*outcome,
-                        ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label, OldContent(s)));
-            renamed = renamed || c.call == "renameat";
-        }
-        EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
     }
     for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
                              "fcntl", "fcntl_dup", "fcntl_pipe_size", "getflags", "fsgetxattr", "lseek", "pread", "write",
                              "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
                              "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
-    tally.Print("file-system calls made to fail");
     std::printf("the calls made to fail:");
     for (const std::string& call : called)
         std::printf(" %s", call.c_str());
