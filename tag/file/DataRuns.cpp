@@ -28,6 +28,9 @@ std::optional<DataRun> NextDataRun(int fd, std::int64_t at, std::int64_t end)
     if (start == end)
         return DataRun{end, end};
     const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    // Where the data was found its end is known too: a failure here is one.
+    if (hole < 0 && errno != EINVAL && errno != EOPNOTSUPP)
+        return std::nullopt;
     return DataRun{start, hole <= data ? end : std::min<std::int64_t>(hole, end)};
 }
 

@@ -47,8 +47,9 @@ bool CopyFlags(int from, int to)
     const Kept kept = GetFlags(from, old);
     if (kept != Kept::kYes)
         return kept == Kept::kNone;
-    if (GetFlags(to, now) != Kept::kYes)
-        return (old & kCarriedFlags) == 0;
+    const Kept keptNew = GetFlags(to, now);
+    if (keptNew != Kept::kYes)
+        return keptNew == Kept::kNone && (old & kCarriedFlags) == 0;
     if (((old ^ now) & kCarriedFlags) == 0)
         return true;
     int wanted = (now & ~kCarriedFlags) | (old & kCarriedFlags);
@@ -63,8 +64,9 @@ bool CopyProjectId(int from, int to)
     const Kept kept = GetAttributes(from, old);
     if (kept != Kept::kYes)
         return kept == Kept::kNone;
-    if (GetAttributes(to, now) != Kept::kYes)
-        return old.fsx_projid == 0;
+    const Kept keptNew = GetAttributes(to, now);
+    if (keptNew != Kept::kYes)
+        return keptNew == Kept::kNone && old.fsx_projid == 0;
     if (now.fsx_projid == old.fsx_projid)
         return true;
     now.fsx_projid = old.fsx_projid;

@@ -250,6 +250,11 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     QTest::keyClick(edit, Qt::Key_Backspace);
     TypeText(edit, QStringLiteral("xy"));
     QCOMPARE(edit->text(), title.chopped(1) + QLatin1Char('x'));
+    // Cut down to the limit exactly, it takes no more typing.
+    edit->setSelection(250, static_cast<int>(edit->text().size()) - 250);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    TypeText(edit, QStringLiteral("x"));
+    QCOMPARE(edit->text(), title.left(250));
     // Typing over the whole text is typing a new one: up to the limit.
     edit->selectAll();
     TypeText(edit, QString(251, QLatin1Char('y')));

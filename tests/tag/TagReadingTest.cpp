@@ -190,6 +190,11 @@ TEST(ReadTag, ReadsEveryVersionsLayout)
          Versioned(2, 10 + 9 + 2, Utf8(u"\u00ff\u00ff"))},
         {"version 4 unsynchronised in the tag flags",
          TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s)), 0x80) + audio, Versioned(4, 10 + 10 + 4, Utf8(u"\u00ffZ"))},
+        // Version 4 unsynchronises frame by frame, never the tag as a whole:
+        // each frame's size counts its unsynchronised bytes.
+        {"version 4 unsynchronised in the tag flags, a frame behind the unsynchronised one",
+         TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s)) + FrameV24("TPE1", "\0Artist"s), 0x80) + audio,
+         {true, 4, 10 + 14 + 17, Utf8(u"\u00ffZ"), "Artist"}},
         {"version 4 unsynchronised in the frame flags",
          TagOf(4, FrameV24("TIT2", Unsynchronise("\0\xFFZ"s), 0, 0x02)), Versioned(4, 10 + 10 + 4, Utf8(u"\u00ffZ"))},
         {"version 4 group byte and data length skipped",

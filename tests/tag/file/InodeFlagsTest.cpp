@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -94,6 +95,34 @@ constexpr ForbiddingCase kForbidding[] = {
     {"immutable file", 0, FS_IMMUTABLE_FL},
 };
 
+// Sees every name that comes or goes in a folder from its making on: a save
+// refused up front gives its new file no name even for a moment.
+class NameWatch {
+public:
+    explicit NameWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVE) >= 0;
+    }
+    ~NameWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    NameWatch(const NameWatch&) = delete;
+    NameWatch& operator=(const NameWatch&) = delete;
+
+    bool Watching() const { return watching_; }
+    bool SawAName() const
+    {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+    bool watching_ = false;
+};
+
 TEST(InodeFlags, AnAppendOnlyOrImmutableFolderOrFileIsRefusedWithNothingMade)
 {
     const LoopImage ext4({"mkfs.ext4", "-q"}, 64 << 20);
@@ -111,10 +140,13 @@ TEST(InodeFlags, AnAppendOnlyOrImmutableFolderOrFileIsRefusedWithNothingMade)
         ASSERT_TRUE(SetFlags(path, fileFlags | c.fileFlags));
         ASSERT_TRUE(SetFlags(folder, folderFlags | c.folderFlags));
 
+        const NameWatch watch(folder);
+        ASSERT_TRUE(watch.Watching());
         TID3v2 tag;
         EXPECT_FALSE(tag.WriteTag(path));
         EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kAppendOnlyOrImmutable);
         EXPECT_EQ(tag.LastFailure().path, c.folderFlags != 0 ? folder : path);
+        EXPECT_FALSE(watch.SawAName()) << "the save made a new file before it was refused";
         EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
         EXPECT_TRUE(ReadFile(path) == kOld);
 

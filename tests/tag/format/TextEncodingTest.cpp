@@ -29,6 +29,9 @@ TEST(TextFrameData, WritesLatin1WhereItFitsAndUtf16Otherwise)
     const EncodeCase cases[] = {
         {"ASCII", "Title", "\0Title"s},
         {"Latin-1 characters as their bytes", Utf8(u"Caf\u00e9 \u00a0\u00ff"), "\0Caf\xE9 \xA0\xFF"s},
+        // The edge of Latin-1: U+00FF is its last character, U+0100 the first beyond it.
+        {"U+00FF as its byte", Utf8(u"\u00ff"), "\0\xFF"s},
+        {"U+0100 in UTF-16", Utf8(u"\u0100"), "\x01\xFF\xFE\x00\x01\0\0"s},
         {"bytes that are no UTF-8 as their Latin-1 characters", "\xE9t\xE9 \xFF\x80"s, "\0\xE9t\xE9 \xFF\x80"s},
         {"a zero byte stays", "A\0B"s, "\0A\0B"s},
         {"Cyrillic", Utf8(u"\u041a\u0438\u043d\u043e"), "\x01"s + Utf16LE(u"\u041a\u0438\u043d\u043e") + "\0\0"s},

@@ -8,7 +8,7 @@
 #include "FatImage.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
-#include "SlowSave.h"
+#include "HeldSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -173,9 +173,41 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
     }
 }
 
-// A file cut short while its audio is copied (the buffered copy, slowed
-// down): the copy itself finds the end too early and stops, before the
-// sync, and the save is refused.
+// Another file of the same size put under the name while the save is held
+// after its sync, within the second the file was written in: on ext4 of
+// whole seconds it has the file's very times, and only that it is another
+// file tells it apart. It stays, and the save says false.
+TEST(ChangedContent, AnotherFileWithTheSameSizeAndTimesPutUnderTheNameStays)
+{
+    const Ext4WholeSecondsImage image;
+    if (!image.Missing().empty())
+        GTEST_SKIP() << image.Missing();
+    ASSERT_TRUE(image.Mounted());
+    const std::string folder = image.Path("music");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/a.mp3";
+    const std::string part = folder + "/a.mp3.part";
+    std::string theirs = kOld + kAudio;
+    theirs.replace(kInTheAudio, kTheirs.size(), kTheirs);
+    WaitForAFreshSecond();
+    WriteFile(path, kOld + kAudio);
+    WriteFile(part, theirs);
+    const struct stat before = fixtures::StatOf(path);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, part.c_str(), times, 0), 0);
+
+    RewriteProcess save(path, "New", {"fsync:1:delay1500"});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
+    ASSERT_EQ(::rename(part.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(SameTimes(before, fixtures::StatOf(path))) << "the other file's size or times are not the file's";
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1) << "the save gave true over another file";
+    EXPECT_TRUE(ReadFile(path) == theirs) << "the other file was replaced";
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+}
+
+// A file cut short while its audio is copied: the copy itself finds the
+// end too early and stops, before the sync, and the save is refused.
 TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
 {
     TempFolder folder;
@@ -184,10 +216,9 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
     const std::string theirs = (kOld + kAudio).substr(0, 1 << 20);
 
     // The header and the old tag are read first, then the copy reads 1 MiB
-    // at a time: this lands in its second read.
-    RewriteProcess save(path, "New", {kSlowCopy});
-    std::this_thread::sleep_for(420ms);
-    ASSERT_TRUE(save.Running()) << "the copy was over before the other program cut the file short";
+    // at a time: this lands before its second read.
+    RewriteProcess save(path, "New", {kHeldInTheCopy});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the copy was over before the other program cut the file short";
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);

@@ -1,13 +1,13 @@
 // Other programs at work on the file while it is saved. The fault shim
-// slows the save down (each read of the buffered copy, one every MiB, or
-// the sync of the new file takes a while), so the other program acts in the
-// middle of it. Every time the other program's work survives, and a save
-// that could not keep it says false.
+// holds the save at a chosen call (in the middle of its copy, or once the
+// new file is synced) and says so, and the other program acts then. Every
+// time the other program's work survives, and a save that could not keep it
+// says false.
 #include "tag/ID3v2.h"
 #include "tag/TagWriting.h"
 
 #include "RewriteProcess.h"
-#include "SlowSave.h"
+#include "HeldSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -17,15 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace fixtures;
 using namespace faults;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,9 +32,9 @@ std::string Written(const std::string& title)
     return *ID3v2::BuildTag(tag) + kAudio;
 }
 
-// A program that holds the file open and appends a chunk every tenth of a
-// second. A copy that reads to the end sees the chunks that came during it;
-// these come after it, while the new file is synced (slowed down here).
+// A program that holds the file open and appends to it. A copy that reads
+// to the end sees the chunks that came during it; these come after it,
+// while the save is held once the new file is synced.
 TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
 {
     TempFolder folder;
@@ -48,29 +44,23 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     ASSERT_GE(appender, 0);
 
     RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     std::string appended;
-    int chunks = 0;
-    // Chunks after which the save was still running: written during it.
-    int duringSave = 0;
-    for (bool running = true; running && chunks < 100; ++chunks) {
-        std::this_thread::sleep_for(100ms);
-        const std::string bytes = "chunk " + std::to_string(chunks) + ";";
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        const std::string bytes = "chunk " + std::to_string(chunk) + ";";
         ASSERT_EQ(::write(appender, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         appended += bytes;
-        running = save.Running();
-        duringSave += running ? 1 : 0;
     }
+    EXPECT_TRUE(save.Running()) << "the save was over before the chunks were appended";
     const RewriteResult run = save.Wait();
     ::close(appender);
     const auto made = [&run](const char* call) {
         return std::any_of(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
     };
-    EXPECT_GT(duringSave, 0) << "the save was over before the first chunk was appended";
-    EXPECT_TRUE(made("fsync")) << "the save gave up before it had copied the file";
     EXPECT_FALSE(made("renameat")) << "the save put its file in place";
     EXPECT_EQ(run.status, 1) << "the save gave true although the file grew during it";
     EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
-    EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost, of " << chunks;
+    EXPECT_TRUE(ReadFile(path) == kOld + kAudio + appended) << "chunks were lost";
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
@@ -87,8 +77,8 @@ TEST(ConcurrentChanges, AFileRewrittenInPlaceDuringASaveKeepsThatVersion)
     theirs.replace(0, tag.size(), tag);
     theirs.replace(3 << 20, block.size(), block);
 
-    RewriteProcess save(path, "New", {kSlowCopy});
-    std::this_thread::sleep_for(200ms);
+    RewriteProcess save(path, "New", {kHeldInTheCopy});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it was held in its copy";
     ASSERT_TRUE(save.Running()) << "the copy was over before the other program wrote";
     const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
@@ -111,8 +101,8 @@ TEST(ConcurrentChanges, AFileRenamedIntoPlaceDuringASaveStays)
     const std::string fresh = Tag(TextFrame("TIT2", "Downloaded")) + Audio(10000);
     WriteFile(folder.Path("a.mp3.part"), fresh);
 
-    RewriteProcess save(path, "New", {kSlowCopy});
-    std::this_thread::sleep_for(200ms);
+    RewriteProcess save(path, "New", {kHeldInTheCopy});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it was held in its copy";
     ASSERT_TRUE(save.Running()) << "the copy was over before the other program renamed its file";
     ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
     const RewriteResult run = save.Wait();
@@ -131,10 +121,12 @@ TEST(ConcurrentChanges, ASaveThatLocksAReplacedFileGivesWay)
     const auto path = folder.Path("a.mp3");
     WriteFile(path, kOld + kAudio);
 
-    RewriteProcess first(path, "First", {kSlowCopy});
-    std::this_thread::sleep_for(100ms);
+    RewriteProcess first(path, "First", {kHeldInTheCopy});
+    ASSERT_TRUE(first.WaitUntilHeld()) << "the first save ended before it was held in its copy";
     // The second stops right after opening the file, before its lock.
     RewriteProcess second(path, "Second", {"fstat:1:delay1500"});
+    ASSERT_TRUE(second.WaitUntilHeld()) << "the second save ended before it opened the file";
+    ASSERT_TRUE(first.Running()) << "the first save was over before the second opened the file";
     const RewriteResult one = first.Wait();
     const RewriteResult two = second.Wait();
     EXPECT_EQ(one.status, 0);
@@ -150,11 +142,13 @@ TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
     WriteFile(path, kOld + kAudio);
-    RewriteProcess first(path, "First", {kSlowCopy});
-    std::this_thread::sleep_for(100ms);
-    RewriteProcess second(path, "Second", {kSlowCopy});
-    const RewriteResult one = first.Wait();
+    RewriteProcess first(path, "First", {kHeldInTheCopy});
+    ASSERT_TRUE(first.WaitUntilHeld()) << "the first save ended before it was held in its copy";
+    // The second runs its course while the first is held, lock in hand.
+    RewriteProcess second(path, "Second", {kHeldInTheCopy});
     const RewriteResult two = second.Wait();
+    EXPECT_TRUE(first.Running()) << "the first save was over before the second reached for the lock";
+    const RewriteResult one = first.Wait();
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 1);
     EXPECT_TRUE(ReadFile(path) == Written("First"));
@@ -174,8 +168,7 @@ TEST(ConcurrentChanges, AFileSwappedInBetweenTheLookAndTheOpenIsLeftAlone)
 
     // The first fstatat is that look; the save waits right after it.
     RewriteProcess save(path, "New", {"fstatat:1:delay400"});
-    std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(save.Running()) << "the save went on before the other program renamed its file";
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before its look at the file";
     ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
     const RewriteResult run = save.Wait();
     const auto look = std::find_if(run.trace.begin(), run.trace.end(),

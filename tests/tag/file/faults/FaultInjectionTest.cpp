@@ -9,15 +9,19 @@
 #include "AclBytes.h"
 #include "TagFixtures.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +53,7 @@ struct Scenario {
     std::string name;
     std::optional<std::string> title;  // none: a removal
     std::string rules;                 // faults in force on every run
+    bool sparse = false;               // the audio followed by holes, see kSparseOld
 };
 
 const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
@@ -60,13 +65,27 @@ const std::string kBlockTitle(4096 - 21, 't');
 // A file system without unnamed files: the temporary file gets a fresh name.
 const std::string kNamedTemporary = "tmpfile:*:EOPNOTSUPP";
 
+// A sparse file: behind the audio a hole of 1 MiB, a few bytes, and a hole
+// to the end, so that the copy skips a hole (lseek) and gives the new file
+// its length (ftruncate).
+const std::size_t kTailAt = ((kOld.size() + kAudio.size()) / 4096 + 1) * 4096 + (1u << 20);
+const std::string kTail = "tail";
+const std::string kSparseOld =
+    kOld + kAudio + std::string(kTailAt - kOld.size() - kAudio.size(), '\0') + kTail + std::string(1u << 20, '\0');
+
+std::string OldContent(const Scenario& s)
+{
+    return s.sparse ? kSparseOld : kOld + kAudio;
+}
+
 std::string NewContent(const Scenario& s)
 {
+    const std::string behindTheTag = OldContent(s).substr(kOld.size());
     if (!s.title)
-        return kAudio;
+        return behindTheTag;
     TID3v2 tag;
     tag.SetTitle(*s.title);
-    return *ID3v2::BuildTag(tag) + kAudio;
+    return *ID3v2::BuildTag(tag) + behindTheTag;
 }
 
 std::string WithRule(const std::string& rules, const std::string& rule)
@@ -80,7 +99,7 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
     std::vector<Scenario> all;
     for (const Scenario& s : scenarios) {
         all.push_back(s);
-        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary)});
+        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary), s.sparse});
     }
     return all;
 }
@@ -88,9 +107,17 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
 // The old file, with an attribute to carry over, in a folder whose default
 // ACL the new file must not keep: so the copy of attributes, their removal
 // and the ACL are among the calls that fail in turn.
-void WriteOld(const std::string& path)
+void WriteOld(const std::string& path, bool sparse = false)
 {
     WriteFile(path, kOld + kAudio);
+    if (sparse) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, kTail.data(), kTail.size(), static_cast<off_t>(kTailAt)),
+                  static_cast<ssize_t>(kTail.size()));
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kSparseOld.size())), 0);
+        ::close(fd);
+    }
     const std::string rating = "5 stars";
     ASSERT_EQ(::setxattr(path.c_str(), "user.rating", rating.data(), rating.size(), 0), 0);
 }
@@ -104,15 +131,16 @@ void GiveFolderADefaultAcl(const std::string& folder)
 // Checks what one run left in a folder that held the file alone; false
 // when the file was lost or damaged, or something was left beside it.
 bool ExpectLeft(const std::string& folder, const std::string& path, ino_t inode, const RewriteResult& run,
-                Outcome outcome, const std::string& newContent, const std::string& label)
+                Outcome outcome, const std::string& newContent, const std::string& label,
+                const std::string& old = kOld + kAudio)
 {
     SCOPED_TRACE(label);
     EXPECT_EQ(run.status, outcome == Outcome::kRewritten ? 0 : 1);
     const std::string now = ReadFile(path);
     bool kept = true;
     if (outcome == Outcome::kUntouched) {
-        kept = now == kOld + kAudio && StatOf(path).st_ino == inode;
-        EXPECT_TRUE(now == kOld + kAudio) << "the old bytes were changed";
+        kept = now == old && StatOf(path).st_ino == inode;
+        EXPECT_TRUE(now == old) << "the old bytes were changed";
         EXPECT_EQ(StatOf(path).st_ino, inode) << "the file was replaced";
     } else {
         kept = now == newContent;
@@ -163,18 +191,69 @@ const char* ErrorFor(const std::string& call)
     return "EIO";
 }
 
-TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
+// Each rewrite, with its old file in a folder of its own, done once with
+// no fault but the scenario's own: the calls it makes, in order.
+const std::vector<Scenario> kEveryCallScenarios = BothTemporaryFiles({
+    {"write, copy through a pipe", "New", ""},
+    {"write, buffered copy", "New", "splice:*:EINVAL"},
+    {"write of a tag of one block, kernel copy", kBlockTitle, ""},
+    {"remove, kernel copy", std::nullopt, ""},
+    {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
+    {"write of a sparse file, copy through a pipe", "New", "", true},
+});
+
+std::optional<RewriteResult> CleanRun(const Scenario& s, const TempFolder& folder)
+{
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path, s.sparse);
+    GiveFolderADefaultAcl(folder.Path(""));
+    if (testing::Test::HasFatalFailure())
+        return std::nullopt;
+    const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
+    EXPECT_EQ(clean.status, 0) << s.name;
+    EXPECT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
+    if (clean.status != 0)
+        return std::nullopt;
+    return clean;
+}
+
+void PrintTo(const Scenario& s, std::ostream* out)
+{
+    *out << s.name;
+}
+
+std::string TestNameOf(const testing::TestParamInfo<Scenario>& info)
+{
+    std::string name;
+    for (const char c : info.param.name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    return name;
+}
+
+// Each scenario a test of its own, so that they run side by side.
+class EveryFileSystemCall : public testing::TestWithParam<Scenario> {};
+
+TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
-    // close of a descriptor only read (the folders on the way, the file) and
-    // a pipe that cannot be had (the buffer copies instead); the close of
-    // the new file, right before the rename, is checked. After it the new
-    // content is in place whatever fails; only the folder's sync can still
-    // make the result false, since the rename may not last a power cut.
-    const auto expected = [](const TracedCall& c, const TracedCall* next, bool renamed) -> std::optional<Outcome> {
+    // close of a descriptor only read (the folders on the way, the file), a
+    // pipe that cannot be had or made larger (the buffer copies instead, or
+    // the pipe takes less at a time), a free space that cannot be asked (it
+    // is not judged, as where a file system gives no figures) and a folder
+    // that cannot be listed for an earlier save's leftovers (they stay for
+    // the next save); the close of the new file, right before the rename, is
+    // checked. After it the new content is in place whatever fails; only the
+    // folder's sync can still make the result false, since the rename may
+    // not last a power cut.
+    const auto expected = [](const TracedCall& c, const TracedCall* next, bool begun,
+                             bool renamed) -> std::optional<Outcome> {
         if (c.call == "close" && next && next->call == "renameat")
             return Outcome::kUntouched;
-        if (c.call == "close" || c.call == "pipe2")
+        if (c.call == "close" || c.call == "pipe2" || c.call == "fcntl_pipe_size" || c.call == "fstatvfs" ||
+            (c.call == "fcntl_dup" && !begun))
             return Outcome::kRewritten;
         if (!renamed)
             return Outcome::kUntouched;
@@ -183,64 +262,72 @@ TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
         return std::nullopt;
     };
 
-    const auto scenarios = BothTemporaryFiles({
-        {"write, copy through a pipe", "New", ""},
-        {"write, buffered copy", "New", "splice:*:EINVAL"},
-        {"write of a tag of one block, kernel copy", kBlockTitle, ""},
-        {"remove, kernel copy", std::nullopt, ""},
-        {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
-    });
-    std::set<std::string> called;
+    const Scenario& s = GetParam();
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    const auto clean = CleanRun(s, folder);
+    ASSERT_TRUE(clean);
     Tally tally;
-    for (const Scenario& s : scenarios) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        WriteOld(path);
-        GiveFolderADefaultAcl(folder.Path(""));
-        if (HasFatalFailure())
-            return;
-        const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
-        ASSERT_EQ(clean.status, 0) << s.name;
-        ASSERT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
+    bool begun = false;  // the new file made
+    bool renamed = false;
+    for (std::size_t i = 0; i < clean->trace.size(); ++i) {
+        const TracedCall& c = clean->trace[i];
+        const TracedCall* next = i + 1 < clean->trace.size() ? &clean->trace[i + 1] : nullptr;
+        begun = begun || c.call == "tmpfile";
+        if (c.fault)
+            continue;  // a fault of the scenario itself
+        const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
+        const auto outcome = expected(c, next, begun, renamed);
+        ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
-        bool renamed = false;
-        for (std::size_t i = 0; i < clean.trace.size(); ++i) {
-            const TracedCall& c = clean.trace[i];
-            const TracedCall* next = i + 1 < clean.trace.size() ? &clean.trace[i + 1] : nullptr;
-            called.insert(c.call);
-            if (c.fault)
-                continue;  // a fault of the scenario itself
-            const std::string label = s.name + ": " + c.call + " #" + std::to_string(c.n);
-            const auto outcome = expected(c, next, renamed);
-            ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
-
-            WriteOld(path);
-            const ino_t inode = StatOf(path).st_ino;
-            const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
-            const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
-            const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
-                return t.call == c.call && t.n == c.n && t.fault;
-            });
-            EXPECT_TRUE(fired) << label << ": the fault was not injected";
-            // The reason is what the failing call said: a full drive, or a
-            // drive error.
-            if (run.status == 1) {
-                EXPECT_NE(run.reason, ID3v2::FailureKind::kNone) << label;
-                if (c.call == "write")
-                    EXPECT_EQ(run.reason, ID3v2::FailureKind::kNoRoom) << label;
-                if (c.call == "fsync" || c.call == "pread")
-                    EXPECT_EQ(run.reason, ID3v2::FailureKind::kDriveError) << label;
-            }
-            tally.Count(*outcome, ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label));
-            renamed = renamed || c.call == "renameat";
+        WriteOld(path, s.sparse);
+        const ino_t inode = StatOf(path).st_ino;
+        const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
+        const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
+        const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
+            return t.call == c.call && t.n == c.n && t.fault;
+        });
+        EXPECT_TRUE(fired) << label << ": the fault was not injected";
+        // The reason is what the failing call said: a full drive, or a
+        // drive error.
+        if (run.status == 1) {
+            EXPECT_NE(run.reason, ID3v2::FailureKind::kNone) << label;
+            if (c.call == "write")
+                EXPECT_EQ(run.reason, ID3v2::FailureKind::kNoRoom) << label;
+            if (c.call == "fsync" || c.call == "pread")
+                EXPECT_EQ(run.reason, ID3v2::FailureKind::kDriveError) << label;
         }
-        EXPECT_TRUE(renamed) << s.name << ": no rename was seen";
+        tally.Count(*outcome,
+                    ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label, OldContent(s)));
+        renamed = renamed || c.call == "renameat";
     }
-    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "flock", "pread", "write",
-                             "copy_file_range", "pipe2", "splice", "fchown", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr",
-                             "fchmod", "fsync", "linkat", "renameat", "close"})
+    EXPECT_TRUE(renamed) << "no rename was seen";
+    tally.Print(("file-system calls made to fail, " + s.name).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceTagFaults, EveryFileSystemCall, testing::ValuesIn(kEveryCallScenarios), TestNameOf);
+
+// Between them the rewrites above make every call the shim covers but
+// those named in the README, so each of these is made to fail in turn.
+TEST(ReplaceTagFaults, TheRewritesMakeEveryCallThatIsMadeToFail)
+{
+    std::set<std::string> called;
+    for (const Scenario& s : kEveryCallScenarios) {
+        const TempFolder folder;
+        const auto clean = CleanRun(s, folder);
+        ASSERT_TRUE(clean);
+        for (const TracedCall& c : clean->trace)
+            called.insert(c.call);
+    }
+    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
+                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "getflags", "fsgetxattr", "lseek", "pread", "write",
+                             "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
+                             "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
-    tally.Print("file-system calls made to fail");
+    std::printf("the calls made to fail:");
+    for (const std::string& call : called)
+        std::printf(" %s", call.c_str());
+    std::printf("\n");
 }
 
 // The disk fills up after a given number of bytes: the write that reaches
@@ -380,9 +467,11 @@ TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
 
 // A copy that ends before the end of the file, with no error, as a file
 // system may report the end too early: the file itself has not changed, but
-// the new one would lack part of its audio. The save is refused and the
-// file left as it was.
-TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
+// the new one would lack part of its audio. Or a way of copying that the
+// file system refuses as unsupported once part of the audio is in the new
+// file: another way would start over behind that part. Either way the save
+// is refused and the file left as it was.
+TEST(ReplaceTagFaults, ACopyThatEndsEarlyOrIsRefusedPartWayIsRefused)
 {
     struct Case {
         Scenario scenario;
@@ -394,6 +483,10 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
         {{"write, copy through a pipe", "New", ""}, "splice:3:end"},
         // The first read is the header's; the third the copy's second MiB.
         {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:3:end"},
+        // The first splice fills the pipe, the second empties it into the
+        // new file, the third is refused.
+        {{"write, copy through a pipe", "New", ""}, "splice:3:EINVAL"},
+        {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:short,copy_file_range:2:EXDEV"},
     };
     for (const Case& c : cases) {
         const std::string label = c.scenario.name + ", " + c.early;
@@ -406,10 +499,31 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyIsRefused)
         const std::string call = c.early.substr(0, c.early.find(':'));
         EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
                                 [&call](const TracedCall& t) { return t.call == call && t.fault; }))
-            << label << ": the early end was not injected";
+            << label << ": the fault was not injected";
+        // Found by the copy itself, not only by the compare after the sync.
+        EXPECT_TRUE(std::none_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.call == "fsync"; }))
+            << label << ": the copy went on";
         // A file that ends before it did when measured was changed meanwhile.
-        EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile) << label;
+        if (c.early.find(":end") != std::string::npos)
+            EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile) << label;
     }
+}
+
+// Without /proc (a chroot, some containers) the unnamed new file is linked
+// to a name through its descriptor itself, which root may do.
+TEST(ReplaceTagFaults, WithoutProcTheNewFileIsLinkedThroughItsDescriptor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "linking a descriptor itself (AT_EMPTY_PATH) takes CAP_DAC_READ_SEARCH: run as root";
+    const Scenario s = {"write", "New", ""};
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteOld(path);
+    const std::string noProc = "linkat:1:ENOENT";
+    const RewriteResult run = RunRewrite(path, s.title, {noProc});
+    ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), noProc);
+    const auto links = std::count_if(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.call == "linkat"; });
+    EXPECT_EQ(links, 2) << "the refused link through /proc was not followed by the descriptor's own";
 }
 
 // Each copy takes the fastest way for the position the audio goes to: the

@@ -4,14 +4,22 @@
 // Set in the environment of the program:
 //   LUMBREL_FAULTS      rules, comma-separated, CALL:N:ACTION. CALL is one of
 //                       the names below ("tmpfile" is an openat with
-//                       O_TMPFILE), N the call's count from 1 or "*" for
-//                       every one; ACTION is an errno name; "short": the call
-//                       does half of what it was asked (at least a byte);
-//                       "end": a read or copy (pread, copy_file_range,
-//                       splice) does nothing and gives 0, as at the end of
-//                       the file; or
-//                       "delayMS": the call is made, then the program sleeps
-//                       MS milliseconds, so that a test can act meanwhile.
+//                       O_TMPFILE; an ioctl is named by its request,
+//                       "getflags" for FS_IOC_GETFLAGS and so on, "ioctl"
+//                       for any other; an fcntl that duplicates a
+//                       descriptor is "fcntl_dup", one that sizes a pipe
+//                       "fcntl_pipe_size"), N the call's count from 1 or
+//                       "*" for every one; ACTION is an errno name;
+//                       "short": the call does half of what it was asked
+//                       (at least a byte); "end": a read or copy (pread,
+//                       copy_file_range, splice) does nothing and gives 0,
+//                       as at the end of the file; "ignored": a setting
+//                       ioctl (setflags, fssetxattr) does nothing and gives
+//                       0, as a file system that accepts a change and
+//                       keeps none of it; or
+//                       "delayMS": the call is made, then the program is
+//                       held for MS milliseconds at most, so that a test can
+//                       act meanwhile.
 //   LUMBREL_DISK_BYTES  the disk holds this many more bytes: write,
 //                       copy_file_range and splice into a file stop short
 //                       there, then give ENOSPC.
@@ -21,12 +29,17 @@
 //   LUMBREL_FAULT_HELD  a file made when the first delay begins: the delayed
 //                       call is done, and the program is held from then on,
 //                       for the test to act at that point and no earlier.
+//                       Removing it lets the program go at once, and no
+//                       later delay holds it.
 // Nothing is counted, changed or traced before the program calls
 // LumbrelFaultArm(), nor after LumbrelFaultDisarm(), which writes the trace.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,24 +52,27 @@
 
 namespace {
 
-enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFlock, kPread, kWrite,
-            kCopyFileRange, kPipe2, kSplice, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr, kFremovexattr, kFsync,
-            kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
+enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFstatfs, kFstatvfs, kFlock, kFcntl,
+            kFcntlDup, kFcntlPipeSize, kGetflags, kSetflags, kFsgetxattr, kFssetxattr, kIoctl, kLseek, kPread, kWrite,
+            kCopyFileRange, kPipe2, kSplice, kFtruncate, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr,
+            kFremovexattr, kFsync, kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
-    "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "flock", "pread", "write",
-    "copy_file_range", "pipe2", "splice", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "fsync",
-    "close", "linkat", "renameat", "unlinkat"};
+    "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "fstatfs", "fstatvfs", "flock", "fcntl",
+    "fcntl_dup", "fcntl_pipe_size", "getflags", "setflags", "fsgetxattr", "fssetxattr", "ioctl", "lseek", "pread", "write",
+    "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr",
+    "fremovexattr", "fsync", "close", "linkat", "renameat", "unlinkat"};
 
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
 constexpr int kDelay = -2;
 constexpr int kEnd = -3;
+constexpr int kIgnored = -4;
 
 struct Rule {
     int call;
     int n;        // kEvery, or the call's count
-    int action;   // an errno value, kShort, kDelay or kEnd
+    int action;   // an errno value, kShort, kDelay, kEnd or kIgnored
     int delayMs;  // for kDelay
 };
 
@@ -79,6 +95,8 @@ int counts[kCallCount];
 TraceLine trace[kMaxTrace];
 int traceLength = 0;
 const char* heldPath = nullptr;
+bool announced = false;
+bool letGo = false;
 
 template <typename F>
 F Real(const char* name)
@@ -104,6 +122,8 @@ int ErrnoNamed(const char* name, std::size_t length)
         return kShort;
     if (length == 3 && std::strncmp(name, "end", 3) == 0)
         return kEnd;
+    if (length == 7 && std::strncmp(name, "ignored", 7) == 0)
+        return kIgnored;
     if (length > 5 && std::strncmp(name, "delay", 5) == 0)
         return kDelay;
     return 0;
@@ -147,8 +167,10 @@ void ParseRules(const char* text)
         if (rule.action == kDelay)
             rule.delayMs = std::atoi(colon2 + 6);
         const bool reads = rule.call == kPread || rule.call == kCopyFileRange || rule.call == kSplice;
+        const bool sets = rule.call == kSetflags || rule.call == kFssetxattr;
         if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0 ||
-            (rule.action == kDelay && rule.delayMs <= 0) || (rule.action == kEnd && !reads))
+            (rule.action == kDelay && rule.delayMs <= 0) || (rule.action == kEnd && !reads) ||
+            (rule.action == kIgnored && !sets))
             BadRules(p);
         rules[ruleCount++] = rule;
         p = *end == ',' ? end + 1 : end;
@@ -159,20 +181,38 @@ void ParseRules(const char* text)
 // library's own calls, so that nothing here is counted or traced.
 void AnnounceHeld()
 {
-    if (heldPath == nullptr)
+    if (heldPath == nullptr || announced)
         return;
     const int fd = Real<int (*)(int, const char*, int, ...)>("openat")(AT_FDCWD, heldPath,
                                                                       O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0)
         Real<int (*)(int)>("close")(fd);
-    heldPath = nullptr;
+    announced = true;
+}
+
+// Whether the test has removed the file that announced the hold.
+bool LetGoByTheTest()
+{
+    return announced && Real<int (*)(int, const char*, int, int)>("faccessat")(AT_FDCWD, heldPath, F_OK, 0) != 0;
+}
+
+// Holds the program for up to ms milliseconds, or until the test lets it go.
+void Hold(int ms)
+{
+    AnnounceHeld();
+    const struct timespec step = {0, 1000000L};
+    for (int waited = 0; waited < ms && !letGo; ++waited) {
+        letGo = LetGoByTheTest();
+        if (!letGo)
+            ::nanosleep(&step, nullptr);
+    }
 }
 
 // One call as the shim lets it through: action is 0 to run it as asked, an
-// errno value to fail it, kShort or kEnd. A delay is no fault: the call does
-// what it was asked, and the program sleeps once it is done, when this
-// record goes out of scope after the wrapper's return value has been worked
-// out.
+// errno value to fail it, kShort, kEnd or kIgnored. A delay is no fault:
+// the call does what it was asked, and the program is held once it is done,
+// when this record goes out of scope after the wrapper's return value has
+// been worked out.
 struct Entered {
     int action = 0;
     int delayMs = 0;
@@ -182,12 +222,10 @@ struct Entered {
     Entered& operator=(const Entered&) = delete;
     ~Entered()
     {
-        if (delayMs <= 0)
+        if (delayMs <= 0 || letGo)
             return;
         const int saved = errno;
-        AnnounceHeld();
-        const struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
-        ::nanosleep(&pause, nullptr);
+        Hold(delayMs);
         errno = saved;
     }
 };
@@ -334,6 +372,78 @@ int faccessat(int folder, const char* path, int mode, int flags)
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int, const char*, int, int)>("faccessat")(folder, path, mode, flags);
+}
+
+int fstatfs(int fd, struct statfs* info)
+{
+    Entered e;
+    Enter(kFstatfs, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, struct statfs*)>("fstatfs")(fd, info);
+}
+
+int fstatvfs(int fd, struct statvfs* info)
+{
+    Entered e;
+    Enter(kFstatvfs, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, struct statvfs*)>("fstatvfs")(fd, info);
+}
+
+// Every command takes at most one argument, an integer or a pointer, which
+// is passed on as it came.
+int fcntl(int fd, int command, ...)
+{
+    std::va_list args;
+    va_start(args, command);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    Entered e;
+    const bool dup = command == F_DUPFD || command == F_DUPFD_CLOEXEC;
+    Enter(dup ? kFcntlDup : command == F_SETPIPE_SZ ? kFcntlPipeSize : kFcntl, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, int, ...)>("fcntl")(fd, command, argument);
+}
+
+int ioctl(int fd, unsigned long request, ...)
+{
+    std::va_list args;
+    va_start(args, request);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    Entered e;
+    Enter(request == FS_IOC_GETFLAGS     ? kGetflags
+          : request == FS_IOC_SETFLAGS   ? kSetflags
+          : request == FS_IOC_FSGETXATTR ? kFsgetxattr
+          : request == FS_IOC_FSSETXATTR ? kFssetxattr
+                                         : kIoctl,
+          e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    if (e.action == kIgnored)
+        return 0;
+    return Real<int (*)(int, unsigned long, ...)>("ioctl")(fd, request, argument);
+}
+
+off_t lseek(int fd, off_t offset, int whence)
+{
+    Entered e;
+    Enter(kLseek, e);
+    if (e.action > 0)
+        return Fail<off_t>(e.action, -1);
+    return Real<off_t (*)(int, off_t, int)>("lseek")(fd, offset, whence);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    Entered e;
+    Enter(kFtruncate, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, off_t)>("ftruncate")(fd, length);
 }
 
 int flock(int fd, int operation)

@@ -34,6 +34,23 @@ std::int64_t FreeBytes(const std::string& path)
     return static_cast<std::int64_t>(system.f_bavail) * static_cast<std::int64_t>(system.f_frsize);
 }
 
+// The free blocks that the file system keeps for root alone.
+std::int64_t KeptForRoot(const std::string& path)
+{
+    struct statvfs system {};
+    ::statvfs(path.c_str(), &system);
+    return static_cast<std::int64_t>(system.f_bfree - system.f_bavail) * static_cast<std::int64_t>(system.f_frsize);
+}
+
+// Writes the file out, so that the free space no longer moves as it is.
+void WriteOut(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::syncfs(fd), 0);
+    ::close(fd);
+}
+
 bool MadeAnything(const RewriteResult& run)
 {
     return std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& c) {
@@ -62,11 +79,7 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
     // Room for the file once, not for a second copy beside it.
     const std::string old = kOld + Audio(static_cast<std::size_t>(FreeBytes(folder_) * 6 / 10));
     WriteFile(path_, old);
-    // Written out, so that the free space no longer moves as it is.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::syncfs(fd), 0);
-    ::close(fd);
+    WriteOut(path_);
     const std::int64_t left = FreeBytes(folder_);
     ASSERT_LT(left, static_cast<std::int64_t>(old.size()));
     ASSERT_GT(left, 0);
@@ -86,6 +99,29 @@ TEST_F(FreeSpace, AFileThatDoesNotFitTwiceIsRefusedAtOnce)
                 static_cast<long long>(left));
 }
 
+// The blocks kept for root (5 % of an ext4 image, as mkfs leaves them) are
+// no room for a save, whoever saves: a file that would fit only into them
+// is refused before anything is made, by root too.
+TEST_F(FreeSpace, TheBlocksKeptForRootAreNotCounted)
+{
+    const std::int64_t kept = KeptForRoot(folder_);
+    ASSERT_GT(kept, 1 << 20) << "the image keeps too little for root";
+    // Half of what the user has and a quarter of root's blocks: once it is
+    // written, a copy fits beside it only into root's blocks.
+    const std::string old = kOld + Audio(static_cast<std::size_t>((FreeBytes(folder_) + kept / 2) / 2));
+    WriteFile(path_, old);
+    WriteOut(path_);
+    const std::int64_t left = FreeBytes(folder_);
+    ASSERT_LT(left, static_cast<std::int64_t>(old.size()));
+    ASSERT_GT(left + KeptForRoot(folder_), static_cast<std::int64_t>(old.size()) + (256 << 10));
+
+    const RewriteResult run = RunRewrite(path_, "New", {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(MadeAnything(run)) << "the save counted root's blocks as room";
+    EXPECT_TRUE(ReadFile(path_) == old);
+    EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"a.mp3"});
+}
+
 // A save killed on its way leaves its new file, which may take the room the
 // next save needs: the next save removes it first, and fits.
 TEST_F(FreeSpace, ALeftoverThatTakesTheRoomIsRemovedFirst)
@@ -94,10 +130,7 @@ TEST_F(FreeSpace, ALeftoverThatTakesTheRoomIsRemovedFirst)
     WriteFile(path_, old);
     const std::string leftover = folder_ + "/.lumbrel-0123456789abcdef.tmp";
     WriteFile(leftover, Audio(old.size()));
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::syncfs(fd), 0);
-    ::close(fd);
+    WriteOut(path_);
     ASSERT_LT(FreeBytes(folder_), static_cast<std::int64_t>(old.size())) << "the leftover must take the room";
 
     const RewriteResult run = RunRewrite(path_, "New", {});

@@ -1,6 +1,6 @@
 // While a save runs it holds a lock that programs locking with fcntl or
 // lockf respect: their write lock is refused until the save is done. The
-// fault shim slows the save's sync down so the test acts in the middle.
+// fault shim holds the save after its sync so the test acts in the middle.
 #include "tag/ID3v2.h"
 
 #include "RewriteProcess.h"
@@ -12,13 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
-#include <thread>
 
 using namespace fixtures;
 using namespace faults;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -30,28 +27,21 @@ TEST(LockDuringSave, AnotherProgramsWriteLockIsRefusedWhileTheSaveRuns)
     const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
 
+    // Held once the new file is synced, the file still locked by the save.
     RewriteProcess save(path, "New", {"fsync:1:delay600"});
-    bool sawLock = false;
-    bool tookLock = false;
-    while (save.Running() && !sawLock) {
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(other, F_GETLK, &probe), 0);
-        sawLock = probe.l_type != F_UNLCK;
-        if (sawLock) {
-            struct flock whole {};
-            whole.l_type = F_WRLCK;
-            whole.l_whence = SEEK_SET;
-            tookLock = ::fcntl(other, F_SETLK, &whole) == 0;
-            EXPECT_TRUE(save.Running()) << "the save ended before the lock was tried";
-        }
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_GETLK, &probe), 0);
+    EXPECT_NE(probe.l_type, F_UNLCK) << "the save held no lock of this kind while it ran";
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    EXPECT_NE(::fcntl(other, F_SETLK, &whole), 0) << "another program took a write lock during the save";
+    EXPECT_TRUE(save.Running()) << "the save ended before the lock was tried";
     const RewriteResult result = save.Wait();
     ::close(other);
-    EXPECT_TRUE(sawLock) << "the save held no lock of this kind while it ran";
-    EXPECT_FALSE(tookLock);
     EXPECT_EQ(result.status, 0);
 }
 

@@ -75,6 +75,7 @@ bool RewriteProcess::WaitUntilHeld() const
 
 RewriteResult RewriteProcess::Wait()
 {
+    ::unlink(traceFolder_.Path("held").c_str());
     RewriteResult run;
     run.status = program_.Wait().exitCode;
     run.trace = ReadTrace(traceFolder_.Path("trace"));

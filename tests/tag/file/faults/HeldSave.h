@@ -1,0 +1,20 @@
+// A file and a fault rule that hold a save in the middle of its copy, for
+// the tests of changes another program makes during a save.
+#pragma once
+
+#include "TagFixtures.h"
+
+#include <string>
+
+namespace faults {
+
+inline const std::string kOld = fixtures::Tag(fixtures::TextFrame("TIT2", "Old"), 100);
+// Four rounds of the buffered copy.
+inline const std::string kAudio = fixtures::Audio((7u << 19) + 5);
+// Through the buffer (neither of the kernel's ways is taken here), which
+// copies 1 MiB a round: the first write is the new tag's, the second the
+// first MiB of audio. The save is held after it, until the test lets it go
+// (or 5 s have passed), while the rest of the audio is still to be copied.
+inline const std::string kHeldInTheCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,write:2:delay5000";
+
+}  // namespace faults
