@@ -1,6 +1,6 @@
 #include "tag/ReplaceTag.h"
 
-#include "tag/TagReading.h"
+#include "tag/HeaderReading.h"
 #include "tag/file/DataRuns.h"
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileContent.h"

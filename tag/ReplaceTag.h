@@ -16,39 +16,20 @@ namespace ID3v2 {
 // refuse the save.
 using TagBuilder = std::function<std::optional<std::string>(int file, const TagInfo& oldHeader)>;
 
-// Writes the tag that build makes (or nothing, when build is empty)
-// followed by every byte behind the file's old tag into a new file in the same folder, syncs it and
-// renames it over the file, so the name always holds either the whole old
-// content or the whole new one. A link is followed, once: the file it names
-// is rewritten and the link stays.
-//
-// The new file keeps everything of the old one but its bytes and its
-// modification time: owner, group, permission bits (with the owner's write
-// bit added), access control list, extended attributes (file capabilities
-// aside, which any write drops), the inode flags an owner may set and the
-// project id. Nothing else in the folder is touched, but for the new files
-// that killed rewrites left (Leftovers.h).
+// Writes the tag that build makes (or none, when build is empty) and every
+// byte behind the file's old tag into a new file beside it, syncs it and
+// renames it over the file (a link is followed, once), so that the name
+// holds either the whole old content or the whole new one. The new file
+// keeps the old one's owner, group, mode, ACL, extended attributes, inode
+// flags and project id, or the file is not replaced. build runs on the
+// pinned file after the old tag's digest is taken, so what it reads is
+// checked with the rest.
 //
 // False, with the file untouched and nothing left beside it, when anything
-// fails before the rename: among others when there is no tag to remove,
-// when this user may not replace the file (tag/file/Ownership.h decides
-// who may), when the kernel would not follow a link on the path for this
-// user, when another program holds a lock on it, when it or its folder is
-// append-only or immutable, when its owner, group, mode, ACL, an attribute,
-// an inode flag or its project id cannot be carried over exactly, when the
-// file system has less room left for the user than the new file needs
-// (found before anything is made; a sparse file's holes, which stay holes,
-// not counted), or when another program changed or replaced the file during
-// the copy: the old tag and the audio are read again after the new file is
-// synced and compared, so a change that left the file's times as they were
-// is seen too; or when another program put a file of its own under the new
-// file's name. Also
-// false, with the new content in place, when the rename is done but the
-// folder cannot be synced, so that it may not survive a power cut. On
-// false, why holds the reason that the failing step saw; a build that gives
-// none is a tag too large for its header.
-// build runs on the pinned file after its old tag's digest is taken, so a
-// change to the old tag after it read it refuses the save.
+// fails before the rename, or when another program changed the file during
+// the save; why gives the reason (a build that gives none: kTooLarge). Also
+// false, with the new content in place, when the folder cannot be synced
+// after the rename.
 bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why);
 
 // The same with the new tag's bytes given (none: remove).

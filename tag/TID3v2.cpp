@@ -1,6 +1,13 @@
 #include "tag/ID3v2.h"
 
+#include "tag/OldTag.h"
+#include "tag/ReplaceTag.h"
+#include "tag/TagReading.h"
+#include "tag/TagWriting.h"
 #include "tag/format/Text.h"
+
+#include <cerrno>
+#include <new>
 
 TID3v2::TID3v2()
 {
@@ -113,4 +120,55 @@ void TID3v2::Clear()
     year_.clear();
     genre_.clear();
     comment_.clear();
+}
+
+bool TID3v2::ReadTag(const std::string& fileName)
+{
+    using namespace ID3v2;
+    Clear();
+    failure_ = {};
+    try {
+        FileTag tag;
+        if (!ReadFileTag(fileName, tag, failure_))
+            return false;
+        exists_ = tag.exists;
+        version_ = tag.version;
+        size_ = tag.size;
+        for (const Field& field : kFields)
+            SetText(field.slot, tag.texts[field.slot]);
+        trackTotal_ = tag.trackTotal;
+        trackTotalGiven_ = false;
+        return true;
+    } catch (const std::bad_alloc&) {
+        Clear();
+        failure_ = FailureFromError(ENOMEM, FailureKind::kSystemError, fileName);
+        return false;
+    } catch (...) {
+        Clear();
+        failure_ = FailureOf(FailureKind::kSystemError, fileName);
+        return false;
+    }
+}
+
+bool TID3v2::WriteTag(const std::string& fileName)
+{
+    using namespace ID3v2;
+    try {
+        // The old tag is read inside the save, from the very file it
+        // replaces, so that what another program wrote since it was shown
+        // is kept, and the save's own checks cover it.
+        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+        };
+        return ReplaceTag(fileName, build, failure_);
+    } catch (const std::bad_alloc&) {
+        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
+    } catch (...) {
+        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
+    }
+}
+
+bool TID3v2::RemoveTag(const std::string& fileName)
+{
+    return ID3v2::ReplaceTag(fileName, ID3v2::TagBuilder(), failure_);
 }

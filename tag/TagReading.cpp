@@ -1,7 +1,6 @@
 #include "tag/TagReading.h"
 
 #include "tag/FrameWalk.h"
-#include "tag/ID3v2.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <optional>
 
 namespace ID3v2 {
@@ -159,24 +157,6 @@ std::string CleanText(const Field& field, const TagInfo& info)
 
 }  // namespace
 
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why)
-{
-    char bytes[kHeaderSize] = {};
-    const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
-    if (!got) {
-        if (why != nullptr)
-            *why = FailureFromError(errno, FailureKind::kDriveError, {});
-        return false;
-    }
-    DecodeHeader(bytes, info);
-    info.FileSize = fileSize;
-    if (*got == kHeaderSize)
-        return true;
-    if (why != nullptr)
-        *why = FailureOf(FailureKind::kTooShort, {});
-    return false;
-}
-
 bool LoadHeader(const std::string& fileName, TagInfo& info)
 {
     struct stat st {};
@@ -286,46 +266,32 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
     return GenreOfReference(first).value_or(genre);
 }
 
-}  // namespace ID3v2
-
-bool TID3v2::ReadTag(const std::string& fileName)
+bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
 {
-    using namespace ID3v2;
-    try {
-        Clear();
-        failure_ = {};
-        // One open, and its one stat, serve the header and the frames.
-        struct stat st {};
-        const FileHandle file = OpenShared(fileName, &st, &failure_);
-        if (!file)
-            return false;
-        TagInfo info;
-        if (!ReadHeader(file.Get(), st.st_size, info, &failure_)) {
-            failure_.path = fileName;
-            return false;
-        }
-        if (!HasMarker(info))
-            return true;
-
-        exists_ = true;
-        version_ = info.Version;
-        size_ = TotalTagSize(info);
-        if (size_ == 0)
-            return true;
-
-        WalkFrames(file.Get(), info);
-        for (const Field& field : kFields)
-            SetText(field.slot, CleanText(field, info));
-        trackTotal_ = TrackTotalNumber(TrackTotalOf(info));
-        trackTotalGiven_ = false;
-        return true;
-    } catch (const std::bad_alloc&) {
-        Clear();
-        failure_ = FailureFromError(ENOMEM, FailureKind::kSystemError, fileName);
+    // One open, and its one stat, serve the header and the frames.
+    struct stat st {};
+    const FileHandle file = OpenShared(fileName, &st, &why);
+    if (!file)
         return false;
-    } catch (...) {
-        Clear();
-        failure_ = FailureOf(FailureKind::kSystemError, fileName);
+    TagInfo info;
+    if (!ReadHeader(file.Get(), st.st_size, info, &why)) {
+        why.path = fileName;
         return false;
     }
+    if (!HasMarker(info))
+        return true;
+
+    tag.exists = true;
+    tag.version = info.Version;
+    tag.size = TotalTagSize(info);
+    if (tag.size == 0)
+        return true;
+
+    WalkFrames(file.Get(), info);
+    for (const Field& field : kFields)
+        tag.texts[field.slot] = CleanText(field, info);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+    return true;
 }
+
+}  // namespace ID3v2

@@ -2,9 +2,11 @@
 // up the texts of the track and genre frames.
 #pragma once
 
+#include "tag/HeaderReading.h"
 #include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,11 +15,22 @@
 
 namespace ID3v2 {
 
-// Reads the header bytes at offset 0 of an open file, whose size the caller
-// measured when it opened it; true when all ten bytes were there. Else *why,
-// when given, tells whether the read failed or the file is too short; its
-// path is the caller's to fill.
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why = nullptr);
+// What ReadTag shows of a file: whether it begins with a tag, the tag's
+// version and size, and the seven fields as reading cleans them (the track
+// as its number in decimal), with the track's total.
+struct FileTag {
+    bool exists = false;
+    std::uint8_t version = 0;
+    std::int32_t size = 0;
+    std::array<std::string, kSlotCount> texts;
+    std::uint32_t trackTotal = 0;
+};
+
+// Opens the named file for reading as other programs may and reads its tag
+// into tag. False, with the reason in why, when the file cannot be opened
+// or its header read; a tag that claims more than the file holds has its
+// header's facts and no fields.
+bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another

@@ -1,13 +1,9 @@
 #include "tag/TagWriting.h"
 
 #include "tag/ID3v2.h"
-#include "tag/ReplaceTag.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
-
-#include <cerrno>
-#include <new>
 
 namespace ID3v2 {
 
@@ -64,26 +60,3 @@ std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 }
 
 }  // namespace ID3v2
-
-bool TID3v2::WriteTag(const std::string& fileName)
-{
-    using namespace ID3v2;
-    try {
-        // The old tag is read inside the save, from the very file it
-        // replaces, so that what another program wrote since it was shown
-        // is kept, and the save's own checks cover it.
-        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
-            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
-        };
-        return ReplaceTag(fileName, build, failure_);
-    } catch (const std::bad_alloc&) {
-        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
-    } catch (...) {
-        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
-    }
-}
-
-bool TID3v2::RemoveTag(const std::string& fileName)
-{
-    return ID3v2::ReplaceTag(fileName, ID3v2::TagBuilder(), failure_);
-}
