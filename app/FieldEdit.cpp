@@ -13,7 +13,14 @@ void TFieldEdit::ShowText(const QString& text)
     // setText cuts a text to the maximum length.
     setMaxLength(std::max(maxTypedLength_, static_cast<int>(text.size())));
     setText(text);
+    shown_ = this->text();
     setCursorPosition(0);
+}
+
+void TFieldEdit::clear()
+{
+    QLineEdit::clear();
+    shown_.clear();
 }
 
 void TFieldEdit::FollowLength()

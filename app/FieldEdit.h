@@ -15,9 +15,16 @@ public:
     // text as shown, whichever is longer; once the text is no longer than
     // the limit, the limit holds again.
     void ShowText(const QString& text);
+    // Empties the box, as the program showing an empty text.
+    void clear();
+
+    // Whether the box holds another text than the program last showed in
+    // it: the user's own, which a new reading of the file must not replace.
+    bool Edited() const { return text() != shown_; }
 
 private:
     void FollowLength();
 
     int maxTypedLength_;
+    QString shown_;
 };

@@ -18,6 +18,10 @@ public:
     // folder changes nothing. A folder that cannot be read is reported in an
     // error box and the list stays as it was; the result is then false.
     bool OpenFolder(const std::string& folder);
+    // Reads the current folder again and shows its subfolders as they now
+    // are, the selected row kept where it still is; raises nothing. False,
+    // with the list as it was, when the folder can no longer be read.
+    bool Reload();
     const std::string& Folder() const { return folder_; }
     // What the current folder held when it was opened: its subfolders, and
     // the files that the file list shows a part of.
@@ -30,6 +34,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the path down to the folder and the subfolders of contents_;
+    // the row of selectedPath is made current, or else the folder's own.
+    void Fill(const std::string& selectedPath);
     void OpenRow(const QListWidgetItem* item);
 
     std::string folder_;

@@ -104,6 +104,7 @@ TMainForm::TMainForm(QWidget* parent)
     DriveList->ShowFolder(start);
     FolderList->OpenFolder(start);
     CloseButton->setFocus();
+    FollowDesktop();
 }
 
 TMainForm::~TMainForm() = default;

@@ -9,16 +9,24 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 // The controls' classes are declared with the design.
 class QCloseEvent;
+class TFolderWatcher;
 class TID3v2;
+struct FolderEvents;
 
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Opens a file (its folder in the lists, the file chosen and shown) or
+    // a folder, given on the command line or dropped on the window. A path
+    // that cannot be opened is told in an error box; the lists stay.
+    void OpenPath(const std::string& path);
 
 private slots:
     void CloseButtonClick();
@@ -36,6 +44,15 @@ private:
     void SetTabOrder();
     void ConnectEvents();
     void ClearFields();
+
+    // Following the disk and the desktop (FollowDisk.cpp): the lists and the
+    // shown tag follow what other programs change, drives come and go, F5
+    // reads everything again, and files dropped on the window open.
+    void FollowDesktop();
+    void FollowFolder(const FolderEvents& events);
+    void ShowTagAgain();
+    void LeaveLostFolder();
+    void FollowMounts();
 
     TDriveList* DriveList;
     TFolderList* FolderList;
@@ -68,6 +85,7 @@ private:
 
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
+    TFolderWatcher* FolderWatcher = nullptr;
 
     // Where each control stands and what it says; CreateControls walks it.
     static const FormDesign& Design();
