@@ -110,8 +110,9 @@ void TMainForm::FollowMounts()
     const std::string folder = FolderList->Folder();
     const std::string volume = VolumeOf(DriveList->Volumes(), folder);
     std::vector<std::string> mounted = MountedVolumes();
-    const bool lost = std::find(mounted.begin(), mounted.end(), volume) == mounted.end();
-    DriveList->SetVolumes(std::move(mounted), folder);
-    if (lost)
+    // Left while the drive list still knows the folder's drive.
+    if (std::find(mounted.begin(), mounted.end(), volume) == mounted.end())
         LeaveLostFolder();
+    else
+        DriveList->SetVolumes(std::move(mounted), folder);
 }
