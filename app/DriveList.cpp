@@ -18,6 +18,7 @@ TDriveList::TDriveList(std::vector<std::string> volumes, QWidget* parent)
             emit DriveChosen(volumes_[static_cast<std::size_t>(index)]);
     });
     view()->installEventFilter(this);
+    view()->setAccessibleName(QStringLiteral("Drives"));
 }
 
 void TDriveList::SetVolumes(std::vector<std::string> volumes, const std::string& folder)

@@ -51,6 +51,7 @@ QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int ro
     case ControlKind::Bevel: {
         auto* bevel = new QFrame(parent);
         bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        bevel->setAccessibleName(caption);
         return bevel;
     }
     case ControlKind::Label: {
@@ -75,6 +76,7 @@ QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int ro
     case ControlKind::Image: {
         auto* image = new QLabel(parent);
         image->setPixmap(LogoPixmap(design.width));
+        image->setAccessibleName(caption);
         return image;
     }
     }
