@@ -1,10 +1,8 @@
 // The window following what changes outside it: other programs changing
 // the shown file or the current folder, file systems mounted and
-// unmounted, files dropped from a file manager, and F5; and what it tells
-// the desktop's screen readers.
+// unmounted, files dropped from a file manager, and F5.
 #include "app/Main.h"
 
-#include "app/AccessibleInterfaces.h"
 #include "app/BoxText.h"
 #include "app/DriveList.h"
 #include "app/DropOpener.h"
@@ -25,7 +23,6 @@
 
 void TMainForm::FollowDesktop()
 {
-    UseAccessibleInterfaces();
     FolderWatcher = new TFolderWatcher(this);
     FolderWatcher->WatchFolder(FolderList->Folder());
     connect(FolderList, &TFolderList::FolderChanged, FolderWatcher, &TFolderWatcher::WatchFolder);

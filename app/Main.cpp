@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/AccessibleInterfaces.h"
 #include "app/BoxText.h"
 #include "app/DesignScale.h"
 #include "app/DriveList.h"
@@ -96,6 +97,8 @@ TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Before any control is made, so that each speaks through its own.
+    UseAccessibleInterfaces();
     CreateControls();
     SetTabOrder();
     ConnectEvents();
