@@ -1,6 +1,7 @@
 // The window following what changes outside it: other programs changing
 // the shown file or the current folder, file systems mounted and
-// unmounted, files dropped from a file manager, and F5.
+// unmounted, files dropped from a file manager, and F5; and a Save that
+// would write over what another program changed unseen.
 #include "app/Main.h"
 
 #include "app/BoxText.h"
@@ -11,6 +12,7 @@
 #include "app/FileSystem.h"
 #include "app/FolderList.h"
 #include "app/FolderWatcher.h"
+#include "app/MessageBoxes.h"
 #include "app/MountWatcher.h"
 #include "app/Paths.h"
 #include "app/Volumes.h"
@@ -79,6 +81,28 @@ void TMainForm::ShowTagAgain()
         else
             box->clear();
     }
+}
+
+bool TMainForm::ShowChangedTag()
+{
+    // The boxes remember what they were last shown; the file's fields as
+    // they now are, shown the same way, must be just that, but where the
+    // user's own text is to take the field's place.
+    const std::string path = FileList->SelectedPath();
+    TID3v2 now;
+    if (!FileExists(path) || !now.ReadTag(path))
+        return false;  // Save says what it says for such a file
+    bool changed = false;
+    for (const ID3v2::Field& field : ID3v2::kFields) {
+        const TFieldEdit* box = FieldEdit(field.slot);
+        const QString onDisk = now.Exists() ? BoxText(now.Text(field.slot)) : QString();
+        changed = changed || (!box->Edited() && onDisk != box->Shown());
+    }
+    if (!changed)
+        return false;
+    ShowTagAgain();
+    ShowMessage(this, QStringLiteral("Can not save tag to the file: ") + PathForDisplay(path));
+    return true;
 }
 
 void TMainForm::LeaveLostFolder()

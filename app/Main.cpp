@@ -220,6 +220,10 @@ void TMainForm::FormClose()
 
 void TMainForm::SaveButtonClick()
 {
+    // A tag that another program changed since it was shown is shown, not
+    // written over unseen.
+    if (ShowChangedTag())
+        return;
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)

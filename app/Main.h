@@ -51,6 +51,7 @@ private:
     void FollowDesktop();
     void FollowFolder(const FolderEvents& events);
     void ShowTagAgain();
+    bool ShowChangedTag();
     void LeaveLostFolder();
     void FollowMounts();
 

@@ -1,7 +1,8 @@
 // The window following what other programs do on disk: the shown tag read
 // again when mutagen changes it (a box the user edited keeping the user's
-// text, and a Save then writing what the boxes show), the lists following
-// files and folders that come and go, and F5.
+// text, and a Save then writing what the boxes show, never a field that
+// changed unseen), the lists following files and folders that come and go,
+// and F5.
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"
 #include "TestFolder.h"
@@ -96,6 +97,8 @@ private slots:
     void shownFileGoesAway_data();
     void shownFileGoesAway();
     void f5ReadsAgainAtOnce();
+    void saveNeverWritesOverWhatWasNotSeen_data();
+    void saveNeverWritesOverWhatWasNotSeen();
 
 private:
     TestFolder folder_;
@@ -247,6 +250,54 @@ void FollowingTheDiskTest::f5ReadsAgainAtOnce()
     QCOMPARE(Chosen(*window.List("FileList")), QStringLiteral("song.mp3"));
     QCOMPARE(window.Boxes(), (QStringList{"Yes", "2.3", TagSizeText(path), "After", "Mine", "", "", "", "", ""}));
     QCOMPARE(catcher.Texts(), QStringList());
+}
+
+void FollowingTheDiskTest::saveNeverWritesOverWhatWasNotSeen_data()
+{
+    QTest::addColumn<QStringList>("changes");    // what mutagen sets
+    QTest::addColumn<QStringList>("disk");       // the seven fields mutagen then reads
+    QTest::addColumn<bool>("refused");
+    // The artist box holds the user's text, which takes the artist's place.
+    QTest::newRow("the title, not seen") << QStringList{"TIT2", "Their title"}
+                                         << QStringList{"Their title", "Their artist", "", "", "", "", ""} << true;
+    QTest::newRow("the artist, under the user's text")
+        << QStringList{"TPE1", "Newer artist"} << QStringList{"Old title", "Newer artist", "", "", "", "", ""}
+        << false;
+    QTest::newRow("another frame alone") << QStringList{"TPE2", "Band"}
+                                         << QStringList{"Old title", "Their artist", "", "", "", "", ""} << false;
+}
+
+void FollowingTheDiskTest::saveNeverWritesOverWhatWasNotSeen()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, disk);
+    QFETCH(bool, refused);
+    const QString path = folder_.PathOf("song.mp3");
+    WriteFile(path, TagOf(3, TextFrame("TIT2", "Old title") + TextFrame("TPE1", "Their artist")) + Audio());
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    window.Type("ArtistEdit", QStringLiteral("Mine"));
+
+    // Changed, and Save clicked before the window has had a moment to show it.
+    QVERIFY(MutagenChanges(path, changes));
+    window.ClickButton("SaveButton");
+    if (!refused) {
+        QCOMPARE(catcher.Texts(), QStringList());
+        COMPARE_MUTAGEN_FIELDS(path, (QStringList{"Old title", "Mine", "", "", "", "", ""}));
+        return;
+    }
+    // Not saved: the file keeps what the other program wrote, and the
+    // window shows it, the user's text still in its box.
+    QCOMPARE(catcher.Texts(), QStringList{"Can not save tag to the file: " + path});
+    VerifyFileMessageBox(catcher.Boxes().front());
+    const QStringList shown = {"Their title", "Mine", "", "", "", "", ""};
+    QCOMPARE(window.Boxes().mid(3), shown);
+    COMPARE_MUTAGEN_FIELDS(path, disk);
+    // Now seen, it is saved.
+    window.ClickButton("SaveButton");
+    QCOMPARE(catcher.Texts().size(), 1);
+    COMPARE_MUTAGEN_FIELDS(path, shown);
 }
 
 QTEST_MAIN(FollowingTheDiskTest)
