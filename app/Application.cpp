@@ -21,7 +21,8 @@ class HeldStandardError {
 public:
     HeldStandardError()
     {
-        std::fflush(stderr);
+        // What the C library holds for standard error goes where it was meant.
+        (void)std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
         held_ = memfd_create("held-standard-error", MFD_CLOEXEC);
         if (saved_ < 0 || held_ < 0 || dup2(held_, STDERR_FILENO) < 0)
@@ -41,7 +42,7 @@ public:
     {
         if (saved_ < 0)
             return;
-        std::fflush(stderr);
+        (void)std::fflush(stderr);
         dup2(saved_, STDERR_FILENO);
         close(saved_);
         saved_ = -1;

@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
     // Qt has taken its own options (-platform and the like) out of argv.
     const CommandLine line = ReadCommandLine(argc, argv);
     if (line.action == CommandLine::Action::Wrong) {
-        std::fprintf(stderr, "id3v2-lumbrel: unknown option %s\n%s", line.wrongOption.c_str(), kUsageLine);
+        // The status tells the caller even where standard error is closed.
+        (void)std::fprintf(stderr, "id3v2-lumbrel: unknown option %s\n%s", line.wrongOption.c_str(), kUsageLine);
         return 2;
     }
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
