@@ -55,6 +55,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new TDriveListAccessible(widget);
     if (className == QLatin1String("TMainForm"))
         return new QAccessibleWidget(widget, QAccessible::Window);
+    // A plain frame, drawn around controls that belong together, groups
+    // them; Qt's "border" reaches a screen reader as another window.
+    if (className == QLatin1String("QFrame"))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
     return nullptr;
 }
 

@@ -90,7 +90,7 @@ void AccessibilityTest::namedByWhatTheyAre_data()
     row("DriveList", QAccessible::ComboBox, "Drive");
     row("FolderList", QAccessible::List, "Folders");
     row("FileList", QAccessible::List, "Files");
-    row("InfoBevel", QAccessible::Border, "Tag information");
+    row("InfoBevel", QAccessible::Grouping, "Tag information");
     row("IconImage", QAccessible::Graphic, "ID3v2 Lumbrel logo");
     row("TagExistsValue", QAccessible::EditableText, "Tag exists");
     row("SizeValue", QAccessible::EditableText, "Size");

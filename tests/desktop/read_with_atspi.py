@@ -80,7 +80,7 @@ try:
 
     expected = {
         "Drive": pyatspi.ROLE_COMBO_BOX, "Folders": pyatspi.ROLE_LIST, "Files": pyatspi.ROLE_LIST,
-        "Tag information": None, "ID3v2 Lumbrel logo": pyatspi.ROLE_IMAGE,
+        "Tag information": pyatspi.ROLE_PANEL, "ID3v2 Lumbrel logo": pyatspi.ROLE_IMAGE,
         "Tag exists": pyatspi.ROLE_TEXT, "Version": pyatspi.ROLE_TEXT, "Size": pyatspi.ROLE_TEXT,
         "Title": pyatspi.ROLE_TEXT, "Artist": pyatspi.ROLE_TEXT, "Album": pyatspi.ROLE_TEXT,
         "Track": pyatspi.ROLE_TEXT, "Year": pyatspi.ROLE_TEXT, "Genre": pyatspi.ROLE_TEXT,
