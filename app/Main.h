@@ -47,7 +47,8 @@ private:
 
     // Following the disk and the desktop (FollowDisk.cpp): the lists and the
     // shown tag follow what other programs change, drives come and go, F5
-    // reads everything again, and files dropped on the window open.
+    // reads everything again, files dropped on the window open, and a Save
+    // never writes over a change that the window has not shown yet.
     void FollowDesktop();
     void FollowFolder(const FolderEvents& events);
     void ShowTagAgain();
