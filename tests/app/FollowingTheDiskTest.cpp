@@ -117,17 +117,21 @@ void FollowingTheDiskTest::shownTagFollowsTheDisk_data()
     QTest::addColumn<QString>("edited");       // a box the user types into first, or none
     QTest::addColumn<QStringList>("fields");   // the seven boxes then
     QTest::addColumn<QString>("exists");
+    QTest::addColumn<bool>("linked");  // the listed file a link to one in another folder
 
     const QStringList change = {"TIT2", "New title", "TPE1", "Their artist", "TALB", "An album"};
     QTest::newRow("no box edited") << change << QString()
-                                   << QStringList{"New title", "Their artist", "An album", "5", "", "", ""} << "Yes";
+                                   << QStringList{"New title", "Their artist", "An album", "5", "", "", ""} << "Yes"
+                                   << false;
     QTest::newRow("the artist edited")
-        << change << "ArtistEdit" << QStringList{"New title", "Mine", "An album", "5", "", "", ""} << "Yes";
+        << change << "ArtistEdit" << QStringList{"New title", "Mine", "An album", "5", "", "", ""} << "Yes" << false;
+    QTest::newRow("a link to a file elsewhere, the artist edited")
+        << change << "ArtistEdit" << QStringList{"New title", "Mine", "An album", "5", "", "", ""} << "Yes" << true;
     QTest::newRow("a field removed, the genre edited")
         << QStringList{"TRCK", "", "COMM", "Said"} << "GenreEdit"
-        << QStringList{"Old title", "Old artist", "", "", "", "Mine", "Said"} << "Yes";
+        << QStringList{"Old title", "Old artist", "", "", "", "Mine", "Said"} << "Yes" << false;
     QTest::newRow("the whole tag removed, the title edited")
-        << QStringList() << "TitleEdit" << QStringList{"Mine", "", "", "", "", "", ""} << "No";
+        << QStringList() << "TitleEdit" << QStringList{"Mine", "", "", "", "", "", ""} << "No" << false;
 }
 
 void FollowingTheDiskTest::shownTagFollowsTheDisk()
@@ -136,12 +140,17 @@ void FollowingTheDiskTest::shownTagFollowsTheDisk()
     QFETCH(QString, edited);
     QFETCH(QStringList, fields);
     QFETCH(QString, exists);
+    QFETCH(bool, linked);
 
-    const QString path = folder_.PathOf("song.mp3");
+    // Another program changes the file itself, wherever it is.
+    QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("shown")));
+    const QString path = folder_.PathOf(linked ? "elsewhere.mp3" : "shown/song.mp3");
+    if (linked)
+        QVERIFY(QFile::link(path, folder_.PathOf("shown/song.mp3")));
     WriteFile(path, TagOf(3, TextFrame("TIT2", "Old title") + TextFrame("TPE1", "Old artist") +
                                  TextFrame("TRCK", "5")) +
                         Audio(4096));
-    WindowDriver window(folder_.Path());
+    WindowDriver window(folder_.PathOf("shown"));
     MessageBoxCatcher catcher;
     window.ClickFile("song.mp3");
     if (!edited.isEmpty())
