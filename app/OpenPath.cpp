@@ -19,7 +19,12 @@ void TMainForm::OpenPath(const std::string& given)
                             .arg(PathForDisplay(given), QString::fromLocal8Bit(target.reason.c_str())));
         return;
     }
-    if (FolderList->OpenFolder(target.folder) && target.kind == PathToOpen::Kind::File)
+    if (FolderList->OpenFolder(target.folder) && target.kind == PathToOpen::Kind::File &&
+        !FileList->Choose(target.name)) {
+        // A file that came after the folder was last read.
+        if (FolderList->Reload())
+            FileList->Update(FolderList->Contents().files);
         FileList->Choose(target.name);
+    }
     CloseButton->setFocus();
 }

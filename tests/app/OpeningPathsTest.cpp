@@ -178,6 +178,14 @@ void OpeningPathsTest::fileOpensItsFolderWithTheFileChosen()
     QDir::setCurrent(before);
     QCOMPARE(window.List("FileList")->currentItem()->text(), QStringLiteral("a.mp3"));
     QCOMPARE(window.Boxes(), NoTagBoxes());
+
+    // A file made a moment ago, before the window could have listed it.
+    WriteFile(folder_.PathOf("music/c.mp3"), tagged);
+    window.Form().OpenPath(Local(folder_.PathOf("music/c.mp3")));
+    QCOMPARE(window.Files(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    QCOMPARE(window.List("FileList")->currentItem()->text(), QStringLiteral("c.mp3"));
+    QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Given"));
+    QCOMPARE(catcher.Texts(), QStringList());
 }
 
 void OpeningPathsTest::folderOpensThatFolder()
