@@ -12,5 +12,6 @@ inline constexpr char kNoDisplayLine[] = "ID3v2 Lumbrel needs a desktop: no disp
 // The application, made with the program's arguments (argc must outlive it).
 // Where Qt cannot open a display, which it reports with warnings about its
 // platform plug-in and a fatal message that aborts, the program writes
-// kNoDisplayLine instead and ends with status 1.
+// kNoDisplayLine instead and ends with status 1; what the platform plug-ins
+// write to standard error on their own is then not written either.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);

@@ -12,14 +12,31 @@
 TDriveList::TDriveList(std::vector<std::string> volumes, QWidget* parent)
     : QComboBox(parent), volumes_(std::move(volumes))
 {
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const std::string& volume : volumes_)
-        addItem(icon, PathForDisplay(volume));
+    Fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && static_cast<std::size_t>(index) < volumes_.size())
             emit DriveChosen(volumes_[static_cast<std::size_t>(index)]);
     });
     view()->installEventFilter(this);
+    view()->setAccessibleName(QStringLiteral("Drives"));
+}
+
+void TDriveList::SetVolumes(std::vector<std::string> volumes, const std::string& folder)
+{
+    if (volumes == volumes_)
+        return;
+    volumes_ = std::move(volumes);
+    const QSignalBlocker quiet(this);
+    clear();
+    Fill();
+    ShowFolder(folder);
+}
+
+void TDriveList::Fill()
+{
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const std::string& volume : volumes_)
+        addItem(icon, PathForDisplay(volume));
 }
 
 bool TDriveList::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,11 @@ public:
     // Shows the volume that holds the folder, without raising DriveChosen.
     void ShowFolder(const std::string& folder);
 
+    // Offers these volumes from now on, showing the one that holds the
+    // folder; raises nothing.
+    void SetVolumes(std::vector<std::string> volumes, const std::string& folder);
+    const std::vector<std::string>& Volumes() const { return volumes_; }
+
 signals:
     // The user has chosen a volume: its folder, for the folder list to open.
     void DriveChosen(const std::string& folder);
@@ -26,5 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Fill();
+
     std::vector<std::string> volumes_;
 };

@@ -80,6 +80,12 @@ QString NoFileChosenText()
     return QStringLiteral("No file is chosen in the list of files.");
 }
 
+QString ChangedSinceShownText()
+{
+    return QStringLiteral("Another program changed the tag since it was shown; the boxes now show its fields, "
+                          "your own edits kept. Press Save again to save them.");
+}
+
 QString FileMessage(const char* sentence, const std::string& path, const QString& reason)
 {
     return QString::fromLatin1(sentence) + PathForDisplay(path) + QLatin1Char('\n') + reason;

@@ -34,8 +34,15 @@ void TFieldEdit::ShowText(const QString& text)
 {
     setToolTip({});
     setText(text);
+    shown_ = this->text();
     allowed_ = std::max(maxTypedLength_, CodePoints(text));
     setCursorPosition(0);
+}
+
+void TFieldEdit::clear()
+{
+    QLineEdit::clear();
+    shown_.clear();
 }
 
 void TFieldEdit::KeepWithinLimit()

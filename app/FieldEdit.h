@@ -18,6 +18,14 @@ public:
     // text as shown, whichever is longer; once the text is no longer than
     // the limit, the limit holds again.
     void ShowText(const QString& text);
+    // Empties the box, as the program showing an empty text.
+    void clear();
+
+    // Whether the box holds another text than the program last showed in
+    // it: the user's own, which a new reading of the file must not replace.
+    bool Edited() const { return text() != shown_; }
+    // The text the program last showed in the box.
+    const QString& Shown() const { return shown_; }
 
     // Whether the box's frame is showing, for a moment, that an insertion
     // was cut to the limit.
@@ -35,6 +43,7 @@ private:
     int maxTypedLength_;
     int allowed_;  // the limit, or the length of a longer text shown
     bool showingCut_ = false;
+    QString shown_;
 };
 
 // The number of characters (code points) in the text; a pair of surrogates

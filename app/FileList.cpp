@@ -3,8 +3,11 @@
 #include "app/ListRowDelegate.h"
 #include "app/Paths.h"
 
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringList>
 
+#include <algorithm>
 
 bool IsMp3Name(const std::string& name)
 {
@@ -35,21 +38,54 @@ TFileList::TFileList(int rowHeight, QWidget* parent) : QListWidget(parent)
 void TFileList::SetFolder(const std::string& folder, const std::vector<std::string>& files)
 {
     folder_ = folder;
-    {
-        const QSignalBlocker quiet(this);
-        clear();
-        names_.clear();
-        QStringList rows;
-        for (const std::string& name : files) {
-            if (!IsMp3Name(name))
-                continue;
-            rows.append(PathForDisplay(name));
-            names_.push_back(name);
-        }
-        // One insertion for all rows: a folder of thousands fills at once.
-        addItems(rows);
-    }
+    Fill(files);
     emit Change();
+}
+
+void TFileList::Update(const std::vector<std::string>& files)
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        Fill(files);
+        return;
+    }
+    const std::string chosen = names_[static_cast<std::size_t>(row(selected.front()))];
+    const int scrolled = verticalScrollBar()->value();
+    Fill(files);
+    const auto found = std::find(names_.begin(), names_.end(), chosen);
+    if (found == names_.end()) {
+        emit Change();
+        return;
+    }
+    const QSignalBlocker quiet(this);
+    setCurrentRow(static_cast<int>(found - names_.begin()), QItemSelectionModel::ClearAndSelect);
+    verticalScrollBar()->setValue(scrolled);
+}
+
+bool TFileList::Choose(const std::string& name)
+{
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    if (found == names_.end())
+        return false;
+    setCurrentRow(static_cast<int>(found - names_.begin()), QItemSelectionModel::ClearAndSelect);
+    scrollToItem(currentItem());
+    return true;
+}
+
+void TFileList::Fill(const std::vector<std::string>& files)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    names_.clear();
+    QStringList rows;
+    for (const std::string& name : files) {
+        if (!IsMp3Name(name))
+            continue;
+        rows.append(PathForDisplay(name));
+        names_.push_back(name);
+    }
+    // One insertion for all rows: a folder of thousands fills at once.
+    addItems(rows);
 }
 
 std::string TFileList::SelectedPath() const
@@ -70,6 +106,16 @@ void TFileList::SelectQuietly(const std::string& path)
         }
     }
     clearSelection();
+}
+
+void TFileList::keyPressEvent(QKeyEvent* event)
+{
+    const bool upOrDown = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (upOrDown && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty() && count() > 0) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelIndex& index, const QEvent* event) const

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <cstring>
@@ -49,30 +50,60 @@ bool TFolderList::OpenFolder(const std::string& folder)
     }
     folder_ = folder;
     contents_ = std::move(*contents);
+    Fill(folder_);
+    emit FolderChanged(folder_);
+    return true;
+}
 
+bool TFolderList::Reload()
+{
+    int error = 0;
+    std::optional<FolderContents> contents = ReadFolder(folder_, error);
+    if (!contents)
+        return false;
+    contents_ = std::move(*contents);
+    const QListWidgetItem* selected = currentItem();
+    const QByteArray path = selected != nullptr ? selected->data(kPathRole).toByteArray() : QByteArray();
+    const int scrolled = verticalScrollBar()->value();
+    {
+        const QSignalBlocker quiet(this);
+        Fill(selected != nullptr ? std::string(path.constData(), static_cast<std::size_t>(path.size())) : folder_);
+    }
+    verticalScrollBar()->setValue(scrolled);
+    return true;
+}
+
+void TFolderList::Fill(const std::string& selectedPath)
+{
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const std::vector<PathStep> steps = PathSteps(folder);
+    const std::vector<PathStep> steps = PathSteps(folder_);
+    const QByteArray wanted = Bytes(selectedPath);
     int level = 0;
-    for (const PathStep& step : steps) {
-        auto* item = new QListWidgetItem(openIcon, PathForDisplay(step.name), this);
-        item->setData(kPathRole, Bytes(step.path));
-        item->setData(TListRowDelegate::kLevelRole, level++);
-    }
-    QListWidgetItem* current = count() > 0 ? item(count() - 1) : nullptr;
-    for (const std::string& name : contents_.subfolders) {
-        auto* item = new QListWidgetItem(closedIcon, PathForDisplay(name), this);
-        item->setData(kPathRole, Bytes(JoinPath(folder, name)));
+    QListWidgetItem* own = nullptr;
+    QListWidgetItem* current = nullptr;
+    const auto add = [&](const QIcon& icon, const std::string& name, const std::string& path) {
+        auto* item = new QListWidgetItem(icon, PathForDisplay(name), this);
+        item->setData(kPathRole, Bytes(path));
         item->setData(TListRowDelegate::kLevelRole, level);
+        if (item->data(kPathRole).toByteArray() == wanted)
+            current = item;
+        return item;
+    };
+    // The folder's own row is the last on the way down to it.
+    for (const PathStep& step : steps) {
+        own = add(openIcon, step.name, step.path);
+        ++level;
     }
+    for (const std::string& name : contents_.subfolders)
+        add(closedIcon, name, JoinPath(folder_, name));
+    if (current == nullptr)
+        current = own;
     if (current != nullptr) {
         setCurrentItem(current);
         scrollToItem(current);
     }
-
-    emit FolderChanged(folder_);
-    return true;
 }
 
 void TFolderList::ShowCurrentRow()

@@ -22,6 +22,10 @@ public:
     // says no.
     bool OpenFolder(const std::string& folder);
     void SetLeaveCheck(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
+    // Reads the current folder again and shows its subfolders as they now
+    // are, the selected row kept where it still is; raises nothing. False,
+    // with the list as it was, when the folder can no longer be read.
+    bool Reload();
     const std::string& Folder() const { return folder_; }
     // What the current folder held when it was opened: its subfolders, and
     // the files that the file list shows a part of.
@@ -34,6 +38,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the path down to the folder and the subfolders of contents_;
+    // the row of selectedPath is made current, or else the folder's own.
+    void Fill(const std::string& selectedPath);
     void OpenRow(const QListWidgetItem* item);
     // Puts the selection back on the current folder's row.
     void ShowCurrentRow();

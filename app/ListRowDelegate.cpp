@@ -15,6 +15,14 @@ void TListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem indented(option);
     indented.rect.setLeft(option.rect.left() + index.data(kLevelRole).toInt() * indent_);
+    // The folder list always has a row selected, its own folder's: the
+    // selection shows in the strong colours only while the list has the
+    // focus, so that the user sees which list the keys go to.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view != nullptr && !view->hasFocus() && (option.state & QStyle::State_Selected)) {
+        indented.palette.setColor(QPalette::Highlight, option.palette.color(QPalette::Midlight));
+        indented.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
+    }
     QStyledItemDelegate::paint(painter, indented, index);
     if (!(option.state & QStyle::State_HasFocus))
         return;

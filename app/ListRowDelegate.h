@@ -1,8 +1,9 @@
 // Draws the rows of the browsing lists at one fixed height, each row moved
 // to the right by its level (the folder list's tree-like indentation), and
 // a line around the row that has the keyboard focus while the list has it,
-// whatever the style draws (some draw nothing over a selected row). A row
-// cut by the list's width shows whole as a tool tip.
+// whatever the style draws (some draw nothing over a selected row). The
+// selected row shows in the highlight colours only while its list has the
+// focus. A row cut by the list's width shows whole as a tool tip.
 #pragma once
 
 #include <QStyledItemDelegate>

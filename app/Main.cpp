@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/AccessibleInterfaces.h"
 #include "app/BoxText.h"
 #include "app/DesignScale.h"
 #include "app/DriveList.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -29,11 +31,6 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-constexpr char kReadSentence[] = "Can not read tag from the file: ";
-constexpr char kMissingSentence[] = "The file does not exist: ";
-constexpr char kSaveSentence[] = "Can not save tag to the file: ";
-constexpr char kRemoveSentence[] = "Can not remove tag from the file: ";
 
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
@@ -57,6 +54,7 @@ QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int ro
     case ControlKind::Bevel: {
         auto* bevel = new QFrame(parent);
         bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        bevel->setAccessibleName(caption);
         return bevel;
     }
     case ControlKind::Label: {
@@ -81,6 +79,7 @@ QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int ro
     case ControlKind::Image: {
         auto* image = new QLabel(parent);
         image->setPixmap(LogoPixmap(design.width));
+        image->setAccessibleName(caption);
         return image;
     }
     }
@@ -100,6 +99,8 @@ TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Before any control is made, so that each speaks through its own.
+    UseAccessibleInterfaces();
     CreateControls();
     SetTabOrder();
     ConnectEvents();
@@ -110,6 +111,7 @@ TMainForm::TMainForm(QWidget* parent)
     DriveList->ShowFolder(start);
     FolderList->OpenFolder(start);
     CloseButton->setFocus();
+    FollowDesktop();
 }
 
 TMainForm::~TMainForm() = default;
@@ -254,6 +256,10 @@ void TMainForm::FormClose()
 
 bool TMainForm::SaveFields(const std::string& path)
 {
+    // A tag that another program changed since it was shown is shown, not
+    // written over unseen.
+    if (ShowChangedTag(path))
+        return false;
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)
@@ -277,7 +283,9 @@ bool TMainForm::SaveFields(const std::string& path)
 
 bool TMainForm::MayLeaveEdits()
 {
-    if (!Edited || ShownPath.empty())
+    // A file that has gone (removed, renamed) takes its boxes with it, as
+    // one that cannot be read: there is nothing left to save them to.
+    if (!Edited || ShownPath.empty() || !FileExists(ShownPath))
         return true;
     const QString question =
         FileMessage("Save the changes to the file: ", ShownPath,

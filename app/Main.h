@@ -13,13 +13,20 @@
 
 // The controls' classes are declared with the design.
 class QCloseEvent;
+class TFolderWatcher;
 class TID3v2;
+struct FolderEvents;
 
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Opens a file (its folder in the lists, the file chosen and shown) or
+    // a folder, given on the command line or dropped on the window. A path
+    // that cannot be opened is told in an error box; the lists stay.
+    void OpenPath(const std::string& path);
 
 private slots:
     void CloseButtonClick();
@@ -53,6 +60,17 @@ private:
     // saved them or let them go. False when the user cancels, or the save
     // fails; the window then stays as it is.
     bool MayLeaveEdits();
+
+    // Following the disk and the desktop (FollowDisk.cpp): the lists and the
+    // shown tag follow what other programs change, drives come and go, F5
+    // reads everything again, files dropped on the window open, and a Save
+    // never writes over a change that the window has not shown yet.
+    void FollowDesktop();
+    void FollowFolder(const FolderEvents& events);
+    void ShowTagAgain();
+    bool ShowChangedTag(const std::string& path);
+    void LeaveLostFolder();
+    void FollowMounts();
 
     TDriveList* DriveList;
     TFolderList* FolderList;
@@ -89,6 +107,7 @@ private:
     // box since it was shown.
     std::string ShownPath;
     bool Edited = false;
+    TFolderWatcher* FolderWatcher = nullptr;
 
     // Where each control stands and what it says; CreateControls walks it.
     static const FormDesign& Design();

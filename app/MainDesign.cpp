@@ -10,7 +10,7 @@ const FormDesign& TMainForm::Design()
             {&TMainForm::DriveList, "DriveList", ControlKind::DriveList, 20, 20, 247, 22, "Drive"},
             {&TMainForm::FolderList, "FolderList", ControlKind::FolderList, 20, 59, 247, 169, "Folders"},
             {&TMainForm::FileList, "FileList", ControlKind::FileList, 286, 20, 316, 208, "Files"},
-            {&TMainForm::InfoBevel, "InfoBevel", ControlKind::Bevel, 20, 246, 582, 257, ""},
+            {&TMainForm::InfoBevel, "InfoBevel", ControlKind::Bevel, 20, 246, 582, 257, "Tag information"},
             {&TMainForm::TagExistsLabel, "TagExistsLabel", ControlKind::Label, 39, 266, 90, 21, "Tag exists:"},
             {&TMainForm::TagExistsValue, "TagExistsValue", ControlKind::ValueBox, 138, 266, 60, 19, "Tag exists"},
             {&TMainForm::VersionLabel, "VersionLabel", ControlKind::Label, 217, 266, 60, 21, "Version:"},
@@ -34,7 +34,7 @@ const FormDesign& TMainForm::Design()
             {&TMainForm::SaveButton, "SaveButton", ControlKind::Button, 620, 374, 100, 31, "Save"},
             {&TMainForm::RemoveButton, "RemoveButton", ControlKind::Button, 620, 423, 100, 31, "Remove"},
             {&TMainForm::CloseButton, "CloseButton", ControlKind::Button, 620, 473, 102, 30, "Close"},
-            {&TMainForm::IconImage, "IconImage", ControlKind::Image, 650, 226, 32, 32, ""},
+            {&TMainForm::IconImage, "IconImage", ControlKind::Image, 650, 226, 32, 32, "ID3v2 Lumbrel logo"},
         }},
     };
     static_assert(MembersFitKinds(kDesign), "a control's member is not of the type its kind makes");

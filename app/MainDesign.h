@@ -40,8 +40,8 @@ struct ControlDesign {
     const char* name;
     ControlKind kind;
     int left, top, width, height;
-    // A label's or a button's text; for a list or a box, the name a screen
-    // reader gives it.
+    // A label's or a button's text; for a list, a box, the frame or the
+    // logo, the name a screen reader gives it.
     const char* caption;
 };
 

@@ -41,14 +41,14 @@ bool IsMediaFolder(const std::string& mountPoint)
     return false;
 }
 
+}  // namespace
+
 std::string HomeFolder()
 {
     if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
         return user->pw_dir;
     return {};
 }
-
-}  // namespace
 
 std::vector<std::string> BrowsableVolumes(std::string_view mountTable, const std::string& homeFolder)
 {

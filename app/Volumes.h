@@ -20,3 +20,7 @@ std::vector<std::string> MountedVolumes();
 // The volume of the list that holds the folder: the one deepest down that
 // the folder lies within; the empty text when none does.
 std::string VolumeOf(const std::vector<std::string>& volumes, const std::string& folder);
+
+// The user's home folder, from the user database; the empty text when it
+// names none.
+std::string HomeFolder();

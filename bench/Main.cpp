@@ -1,9 +1,10 @@
 // The benchmark command: each figure beside its floor, measured in the same
-// run, and their ratio; "--read", "--rewrite" or "--folder-list" runs that
-// figure alone.
+// run, and their ratio; "--read", "--rewrite", "--folder-list" or
+// "--key-under-churn" runs that figure alone.
 // With a mode argument of its own child processes it is one of them instead,
 // run to be counted or measured from outside.
 #include "FolderListBench.h"
+#include "KeyUnderChurnBench.h"
 #include "ReadBench.h"
 #include "RewriteBench.h"
 
@@ -27,8 +28,9 @@ int main(int argc, char** argv)
     const bool folderListOnly = mode == "--folder-list";
     const bool readOnly = mode == "--read";
     const bool rewriteOnly = mode == "--rewrite";
-    if (!mode.empty() && !folderListOnly && !readOnly && !rewriteOnly) {
-        std::fprintf(stderr, "usage: %s [--read | --rewrite | --folder-list]\n", argv[0]);
+    const bool churnOnly = mode == "--key-under-churn";
+    if (!mode.empty() && !folderListOnly && !readOnly && !rewriteOnly && !churnOnly) {
+        std::fprintf(stderr, "usage: %s [--read | --rewrite | --folder-list | --key-under-churn]\n", argv[0]);
         return 2;
     }
 
@@ -48,5 +50,7 @@ int main(int argc, char** argv)
         bench::RunRewriteBench(work);
     if (mode.empty() || folderListOnly)
         bench::RunFolderListBench(work);
+    if (mode.empty() || churnOnly)
+        bench::RunKeyUnderChurnBench(work);
     return 0;
 }

@@ -8,6 +8,7 @@
 #   scripts/bench.sh --read          the read alone
 #   scripts/bench.sh --rewrite       the rewrite alone
 #   scripts/bench.sh --folder-list   the folder listing alone
+#   scripts/bench.sh --key-under-churn   a key answered while a folder fills and empties
 #   scripts/bench.sh --exit          the exit alone
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

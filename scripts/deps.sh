@@ -7,7 +7,9 @@
 #   scripts/deps.sh build bench  what scripts/bench.sh needs
 set -euo pipefail
 
-build_packages=(cmake make g++ qt6-base-dev)
+# qt6-wayland: Qt's Wayland platform, so the program runs natively on a
+# Wayland desktop.
+build_packages=(cmake make g++ qt6-base-dev qt6-wayland)
 # The interop tests run independent tag readers and writers as programs,
 # and lame makes the audio they tag.
 # The sanitizer build, the fuzz targets and clang-tidy need clang.
@@ -28,6 +30,11 @@ test_packages+=(bindfs e2fsprogs xfsprogs mount)
 # Xvfb; they need the package purpose too.
 test_packages+=(desktop-file-utils appstream xvfb x11-utils)
 # CPack works out the package's dependencies with dpkg-shlibdeps and needs file.
+# The window's tests run the program under weston too (its headless
+# backend, and its X11 backend inside Xvfb, typed into by xdotool), and read
+# the window as a screen reader does, through the desktop's accessibility
+# bus (at-spi2-core) with pyatspi in a D-Bus session of their own.
+test_packages+=(qt6-wayland weston xdotool at-spi2-core python3-pyatspi dbus dbus-x11)
 package_packages=(dpkg-dev file)
 screenshot_packages=(xvfb xdotool imagemagick)
 # The benchmark command counts system calls with strace, and times the

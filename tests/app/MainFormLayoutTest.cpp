@@ -97,6 +97,8 @@ private slots:
     void enterOrSpacePressesTheFocusedButton();
     void listsShowTheRowWithTheKeyboardFocus_data();
     void listsShowTheRowWithTheKeyboardFocus();
+    void arrowIntoTheFileListChoosesTheFirstFile_data();
+    void arrowIntoTheFileListChoosesTheFirstFile();
 
 private:
     TestFolder folder_;
@@ -609,6 +611,11 @@ void MainFormLayoutTest::listsShowTheRowWithTheKeyboardFocus()
     const QImage focused = view->viewport()->grab().toImage().copy(row);
     QVERIFY2(StronglyDifferentPixels(focused, unfocused) >= row.width(),
              "the focused row looks (nearly) as it does without the focus");
+    // A selected row (the folder list always has one) is in the highlight
+    // colours only while its list has the focus, not a thin line apart.
+    if (selected)
+        QVERIFY2(StronglyDifferentPixels(focused, unfocused) >= row.width() * row.height() / 2,
+                 "the selected row looks nearly the same with and without the focus");
     // The other rows look the same either way.
     const int other = view->currentRow() == 0 ? 1 : 0;
     const QRect otherRow = view->visualItemRect(view->item(other));
@@ -616,6 +623,40 @@ void MainFormLayoutTest::listsShowTheRowWithTheKeyboardFocus()
     const QImage otherBefore = view->viewport()->grab().toImage().copy(otherRow);
     view->setFocus(Qt::TabFocusReason);
     QCOMPARE(view->viewport()->grab().toImage().copy(otherRow), otherBefore);
+}
+
+void MainFormLayoutTest::arrowIntoTheFileListChoosesTheFirstFile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("clickedFirst");  // a file chosen before, or none
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("Down, none chosen") << int(Qt::Key_Down) << QString() << "a.mp3";
+    QTest::newRow("Up, none chosen") << int(Qt::Key_Up) << QString() << "a.mp3";
+    QTest::newRow("Down, the first chosen") << int(Qt::Key_Down) << "a.mp3" << "b.mp3";
+    QTest::newRow("Up, the last chosen") << int(Qt::Key_Up) << "c.mp3" << "b.mp3";
+}
+
+void MainFormLayoutTest::arrowIntoTheFileListChoosesTheFirstFile()
+{
+    QFETCH(int, key);
+    QFETCH(QString, clickedFirst);
+    QFETCH(QString, chosen);
+    WriteFile(folder_.PathOf("a.mp3"), TagOf(3, TextFrame("TIT2", "First")) + Audio());
+    WriteFile(folder_.PathOf("b.mp3"), Audio());
+    WriteFile(folder_.PathOf("c.mp3"), Audio());
+    window_.reset();
+    window_ = std::make_unique<WindowDriver>(folder_.Path());
+    if (!clickedFirst.isEmpty())
+        window_->ClickFile(clickedFirst);
+    QWidget* files = window_->Control("FileList");
+    window_->Control("FolderList")->setFocus();
+    QTest::keyClick(window_->Control("FolderList"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), files);
+    QTest::keyClick(files, static_cast<Qt::Key>(key));
+    const QList<QListWidgetItem*> selected = window_->List("FileList")->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front()->text(), chosen);
+    QCOMPARE(window_->Box("TitleEdit")->text(), chosen == "a.mp3" ? QStringLiteral("First") : QString());
 }
 
 QTEST_MAIN(MainFormLayoutTest)

@@ -68,8 +68,10 @@ fi
 
 if [[ "$started" == yes ]]; then
   # Started as a launcher would: the entry's Exec, found on the PATH, in an
-  # empty folder, on the X server rather than any platform the tests set.
+  # empty folder, on the X server rather than any platform the tests set;
+  # started without a file, its %f stands for nothing.
   exec_line="$(desktop_value "$desktop" Exec)"
+  exec_line="${exec_line// %f/}"
   mkdir "$work/folder"
   (cd "$work/folder" && exec env -u QT_QPA_PLATFORM PATH=/usr/bin:/bin $exec_line) >"$work/program.log" 2>&1 &
   program_pid=$!

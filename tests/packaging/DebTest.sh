@@ -23,6 +23,7 @@ echo "built $deb"
 [[ "$(dpkg-deb -f "$deb" Package)" == id3v2-lumbrel ]] || fail "Package is not id3v2-lumbrel"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is not $version"
 depends="$(dpkg-deb -f "$deb" Depends)"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-wayland ]] || fail "Recommends does not name qt6-wayland"
 echo "Depends: $depends"
 IFS=, read -ra entries <<<"$depends"
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do

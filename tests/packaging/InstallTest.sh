@@ -42,10 +42,11 @@ release="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -
 [[ "$(desktop_value "$desktop" Name)" == "ID3v2 Lumbrel" ]] || fail "Name is not 'ID3v2 Lumbrel'"
 [[ -n "$(desktop_value "$desktop" Comment)" ]] || fail "no Comment"
 [[ "$(desktop_value "$desktop" Categories)" == "AudioVideo;Audio;" ]] || fail "Categories are not AudioVideo;Audio;"
-# The program takes no command line, so the entry passes it no file (%f,
-# %U and the like) and nothing else.
+# The program takes one file, so the entry passes it the one file that a
+# file manager opens with it (%f, not a list), for the MP3 type alone.
 exec_line="$(desktop_value "$desktop" Exec)"
-[[ "$exec_line" == id3v2-lumbrel ]] || fail "Exec is '$exec_line', not the installed program's name alone"
+[[ "$exec_line" == "id3v2-lumbrel %f" ]] || fail "Exec is '$exec_line', not the installed program's name and %f"
+[[ "$(desktop_value "$desktop" MimeType)" == "audio/mpeg;" ]] || fail "MimeType is not audio/mpeg;"
 
 icon="$(desktop_value "$desktop" Icon)"
 [[ -n "$icon" && "$icon" != */* ]] || fail "Icon '$icon' is not an icon theme name"

@@ -1,0 +1,120 @@
+#include "app/DropOpener.h"
+
+#include "app/FieldEdit.h"
+
+#include <QByteArrayList>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Nothing is copied, moved or linked: the file is only opened. Copy is
+// what a file manager's source keeps its file under; a drag that offers
+// only Move is refused, lest its source remove what it thinks was moved.
+std::optional<Qt::DropAction> ActionFor(const QDropEvent& event)
+{
+    if (event.possibleActions().testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (event.possibleActions().testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return std::nullopt;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> PercentDecoded(const QByteArray& text)
+{
+    std::string bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes.push_back(text[i]);
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    // A zero byte ends a path for the system: such a path names nothing.
+    if (bytes.find('\0') != std::string::npos)
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> DroppedPath(const QMimeData& data)
+{
+    const QByteArray list = data.data(QStringLiteral("text/uri-list"));
+    for (QByteArray line : list.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        // file:///path, file://localhost/path or file:/path.
+        QByteArray path;
+        if (line.startsWith("file:///"))
+            path = line.mid(7);
+        else if (line.startsWith("file://localhost/"))
+            path = line.mid(16);
+        else if (line.startsWith("file:/") && !line.startsWith("file://"))
+            path = line.mid(5);
+        else
+            return std::nullopt;
+        // A query or fragment is no part of a file's name.
+        if (path.contains('?') || path.contains('#'))
+            return std::nullopt;
+        return PercentDecoded(path);
+    }
+    return std::nullopt;
+}
+
+TDropOpener::TDropOpener(QWidget& window, std::function<void(const std::string&)> open)
+    : QObject(&window), open_(std::move(open))
+{
+    // The lists and labels take no drops, so theirs come to the window; the
+    // boxes take drops of their own.
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+}
+
+bool TDropOpener::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto& drop = *static_cast<QDropEvent*>(event);
+    const std::optional<std::string> path = DroppedPath(*drop.mimeData());
+    const std::optional<Qt::DropAction> action = ActionFor(drop);
+    if (!path || !action) {
+        // A text for an edit box is the box's to take; the rest is refused.
+        if (qobject_cast<TFieldEdit*>(watched) != nullptr && drop.mimeData()->hasText())
+            return false;
+        drop.setDropAction(Qt::IgnoreAction);
+        drop.ignore();
+        return true;
+    }
+    drop.setDropAction(*action);
+    drop.accept();
+    if (type == QEvent::Drop) {
+        // Opened once the drop has ended: the source is not kept waiting,
+        // and an error box may then be shown.
+        QTimer::singleShot(0, this, [this, opened = *path] { open_(opened); });
+    }
+    return true;
+}
