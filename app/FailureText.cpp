@@ -63,9 +63,13 @@ QString ReasonText(const ID3v2::Failure& failure, const std::string& file)
         return QStringLiteral("The file's project id, which disk quotas count it under, could not be kept; "
                               "an administrator can save it.");
     case FailureKind::kTooLarge:
-        return QStringLiteral("The fields are too long to fit in a tag.");
+        return QStringLiteral("The tag would be larger than a tag can be (256 MB); the frames it keeps beside the "
+                              "fields, such as cover art, take most of it.");
     case FailureKind::kNothingToRemove:
         return QStringLiteral("The file has no tag.");
+    case FailureKind::kTagPastEnd:
+        return QStringLiteral("The tag claims more bytes than the file holds, so where it ends is not known; the "
+                              "file is left as it is.");
     case FailureKind::kDriveError:
         return QStringLiteral("The drive failed to read or write") + SystemText(failure) +
                QStringLiteral("; it may be damaged or was unplugged.");

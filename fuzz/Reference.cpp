@@ -537,8 +537,10 @@ std::optional<Fields> ReadTag(const std::string& file)
         if (slot < 0 && !isRecordingTime && !isReleaseTime)
             continue;
         // A field's frame that claims more than the file holds is not read,
-        // and nothing after it.
-        if (10 + start + size > file.size())
+        // and nothing after it; resynchronised, a frame past the tag's end
+        // is past the file's where the tag ends with the file.
+        const bool resynchronised = version < 4 && (flags & 0x80);
+        if (10 + start + size > file.size() || (resynchronised && start + size > body.size() && framesEnd >= file.size()))
             break;
 
         const std::uint64_t available = body.size() - start;

@@ -24,6 +24,11 @@ bool FrameSource::FileEnded(std::size_t got, std::size_t wanted) const
     return resynchronise_ ? resynchronising_.FileEnded() : got < wanted;
 }
 
+bool FrameSource::Reaches(std::int64_t position)
+{
+    return !resynchronise_ || resynchronising_.Reaches(position - static_cast<std::int64_t>(kHeaderSize));
+}
+
 namespace {
 
 bool IsUpperCaseLetter(char c)

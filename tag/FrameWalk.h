@@ -26,6 +26,11 @@ public:
     // was measured. Resynchronised, the bytes may also end with the tag.
     bool FileEnded(std::size_t got, std::size_t wanted) const;
 
+    // Whether the bytes run at least to the position, where a resynchronised
+    // source can tell it only by reading on to there; a plain one says yes,
+    // its positions being the file's own.
+    bool Reaches(std::int64_t position);
+
 private:
     TagRegionReader plain_;
     ResynchronisingReader resynchronising_;

@@ -69,8 +69,10 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     if (!build && !hasOldTag)
         return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
-    // file is kept.
+    // file is kept, behind a new tag. Removing it would remove nothing.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
+    if (!build && audioStart == 0)
+        return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
     const std::int64_t audioLength = info.FileSize - audioStart;
     // What the old tag held when the save began, to be compared at the end.
     const auto oldTag = DigestOf(file.File(), 0, audioStart, &why);

@@ -40,4 +40,12 @@ std::optional<std::size_t> ResynchronisingReader::Read(std::int64_t offset, char
     return static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(position_, wantedEnd) - offset));
 }
 
+bool ResynchronisingReader::Reaches(std::int64_t offset)
+{
+    if (offset <= position_)
+        return true;
+    char last = 0;
+    return Read(offset - 1, &last, 1).value_or(0) == 1;
+}
+
 }  // namespace ID3v2

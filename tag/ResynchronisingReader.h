@@ -25,6 +25,10 @@ public:
     // Whether a read met the end of the file before the end of the stretch.
     bool FileEnded() const { return fileEnded_; }
 
+    // Whether the resynchronised bytes run at least to the offset: reads on
+    // to it, passing over what lies between.
+    bool Reaches(std::int64_t offset);
+
 private:
     TagRegionReader raw_;
     std::int64_t end_;

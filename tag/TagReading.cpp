@@ -187,6 +187,12 @@ void WalkFrames(int fd, TagInfo& info)
                                              frame.dataStart, std::min(frame.dataEnd, end));
         if (read.cutByFile)
             return false;
+        // In a resynchronised tag the frame's end is no offset of the file:
+        // whether the file holds it shows only by reading on to it. Where
+        // the tag ends with the file, a frame past the tag's end is past the
+        // file's too.
+        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= info.FileSize))
+            return false;
         if (read.data)
             StoreFrame(*role, *read.data, info);
         return true;

@@ -29,6 +29,7 @@ enum class FailureKind {
     kProjectIdNotKept,     // ... its project id
     kTooLarge,             // the new content would exceed the largest size its format allows
     kNothingToRemove,      // the file holds nothing that could be removed
+    kTagPastEnd,           // the tag claims more bytes than the file holds, so where it ends is not known
     kDriveError,           // the drive failed to read or write (EIO)
     kSystemError,          // any other call of the system that failed, told by its text
 };

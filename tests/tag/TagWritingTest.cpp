@@ -188,7 +188,8 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
         {"version 4 tag: its other frames stay", oldV4 + kAudio, newTag(picture) + kAudio, true, kAudio},
         {"version 4 tag with a footer: the footer goes with it", oldV4Footer + kAudio, newTag(picture) + kAudio, true,
          kAudio},
-        {"tag claiming more than the file: kept whole", oversize, newTag() + oversize, true, oversize},
+        {"tag claiming more than the file: kept whole, and a removal refused", oversize, newTag() + oversize, false,
+         oversize},
         {"tag alone", oldV3, newTag(other), true, ""},
         {"header alone", Header(3, {0, 0, 0, 0}), newTag(), true, ""},
     };
@@ -202,6 +203,11 @@ TEST(ReplaceTag, KeepsExactlyTheBytesBehindTheOldTag)
 
         WriteFile(path, c.before);
         EXPECT_EQ(tag.RemoveTag(path), c.removes) << c.name;
+        if (!c.removes) {
+            EXPECT_EQ(tag.LastFailure().kind, c.before.rfind("ID3", 0) == 0 ? ID3v2::FailureKind::kTagPastEnd
+                                                                              : ID3v2::FailureKind::kNothingToRemove)
+                << c.name;
+        }
         EXPECT_EQ(ReadFile(path), c.afterRemove) << c.name;
         EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile) << c.name;
     }

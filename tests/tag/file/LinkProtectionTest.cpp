@@ -129,3 +129,24 @@ TEST_F(ProtectedLinks, TheSaveFollowsALinkWhereTheKernelDoes)
 }
 
 }  // namespace
+
+// A refusal on a path without a link is no link's: ".." behind a folder
+// this user may not search resolves, as text, to a file the user may read.
+TEST(LinkRefusal, IsNotGuessedWhereThePathHasNoLink)
+{
+    if (!CanActAsOthers())
+        GTEST_SKIP() << "needs root, to read as another user";
+    TempFolder folder;
+    const std::string closed = folder.Path("closed");
+    WriteFile(folder.Path("a.mp3"), kOld);
+    ASSERT_EQ(::chmod(folder.Path("a.mp3").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.Path("").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(closed.c_str(), 0700), 0);
+    const std::string path = closed + "/../a.mp3";
+    const auto kind = AsUser(kNobody, kNogroup, [&path] {
+        TID3v2 tag;
+        return !tag.ReadTag(path) && tag.LastFailure().kind == ID3v2::FailureKind::kNoPermission;
+    });
+    ASSERT_TRUE(kind);
+    EXPECT_TRUE(*kind) << "a path through a folder that may not be searched is no refused link";
+}
