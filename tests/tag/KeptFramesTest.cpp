@@ -95,6 +95,7 @@ TEST(SaveKeepsFrames, OfAVersion3Tag)
         {"nothing behind a frame the walk cannot pass, nor in the padding",
          Tag(kDisc + std::string(20, '\0') + kLyrics), kDisc},
         {"a frame running past the tag's end goes", Tag(kDisc + FrameWithSize("PRIV", 40, "abc")), kDisc},
+        {"a frame whose id is no frame id goes", Tag(Frame("Ab1\0"s, "x") + Frame("T X1", "y") + kDisc), kDisc},
     };
     for (const Case& c : cases)
         ExpectKept(c);
