@@ -10,6 +10,7 @@
 #include "app/FileSystem.h"
 #include "app/FolderList.h"
 #include "app/Logo.h"
+#include "app/MainDesign.h"
 #include "app/MessageBoxes.h"
 #include "app/Paths.h"
 #include "app/PushButton.h"
@@ -25,7 +26,7 @@
 
 #include <algorithm>
 #include <type_traits>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 TMainForm* MainForm = nullptr;
@@ -35,65 +36,31 @@ namespace {
 // The read-only boxes are flat, with a single line around them.
 constexpr char kFlatBoxStyle[] = "QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; }";
 
-// The control of the design's kind, with its settings and caption; its
-// place is the caller's.
-QWidget* MakeControl(const ControlDesign& design, const FormDesign& form, int rowHeight, QWidget* parent)
+// The controls' settings beyond their place, as a form designer gives them.
+QFrame* MakeBevel(QWidget* parent)
 {
-    const QString caption = QString::fromLatin1(design.caption);
-    QWidget* control = nullptr;
-    switch (design.kind) {
-    case ControlKind::DriveList:
-        control = new TDriveList(MountedVolumes(), parent);
-        break;
-    case ControlKind::FolderList:
-        control = new TFolderList(rowHeight, parent);
-        break;
-    case ControlKind::FileList:
-        control = new TFileList(rowHeight, parent);
-        break;
-    case ControlKind::Bevel: {
-        auto* bevel = new QFrame(parent);
-        bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        bevel->setAccessibleName(caption);
-        return bevel;
-    }
-    case ControlKind::Label: {
-        auto* label = new QLabel(caption, parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return label;
-    }
-    case ControlKind::ValueBox: {
-        auto* box = new QLineEdit(parent);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, never a Tab stop
-        box->setStyleSheet(QString::fromLatin1(kFlatBoxStyle));
-        control = box;
-        break;
-    }
-    case ControlKind::FieldEdit:
-        control = new TFieldEdit(form.maxTypedLength, parent);
-        break;
-    case ControlKind::Button:
-        control = new TPushButton(caption, parent);
-        break;
-    case ControlKind::Image: {
-        auto* image = new QLabel(parent);
-        image->setPixmap(LogoPixmap(design.width));
-        image->setAccessibleName(caption);
-        return image;
-    }
-    }
-    // A screen reader names a list, a box or a button by its caption.
-    control->setAccessibleName(caption);
-    return control;
+    auto* bevel = new QFrame(parent);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return bevel;
+}
+
+QLabel* MakeLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* MakeValueBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, never a Tab stop
+    box->setStyleSheet(QString::fromLatin1(kFlatBoxStyle));
+    return box;
 }
 
 }  // namespace
-
-const std::array<TFieldEdit* TMainForm::*, ID3v2::kSlotCount> TMainForm::kFieldEdits = {
-    &TMainForm::TitleEdit, &TMainForm::ArtistEdit, &TMainForm::AlbumEdit,  &TMainForm::TrackEdit,
-    &TMainForm::YearEdit,  &TMainForm::GenreEdit,  &TMainForm::CommentEdit,
-};
 
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -118,7 +85,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
-    const FormDesign& design = Design();
+    const FormDesign& design = MainFormDesign();
     const TDesignScale scale = TDesignScale::ForScreen();
 
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -129,22 +96,57 @@ void TMainForm::CreateControls()
     font.setPixelSize(scale.Length(design.fontHeight));
     setFont(font);
 
-    const int rowHeight = scale.Length(design.listRowHeight);
-    for (const ControlDesign& at : design.controls) {
-        QWidget* control = MakeControl(at, design, rowHeight, this);
-        control->setObjectName(QString::fromLatin1(at.name));
+    // Each control where its row of the design puts it, with its caption:
+    // a label's or a button's text, and what a screen reader calls it.
+    const auto placed = [&scale](auto* control, std::string_view name) {
+        const ControlDesign& at = ControlNamed(name);
+        const QString caption = QString::fromLatin1(at.caption);
+        control->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
         control->setGeometry(scale.Rect(at.left, at.top, at.width, at.height));
-        // The picture keeps its own size; only its place follows the scale.
-        if (at.kind == ControlKind::Image)
-            control->resize(at.width, at.height);
-        // The kind made the member's type: MembersFitKinds holds for the design.
-        std::visit(
-            [&](auto member) {
-                using Control = std::remove_reference_t<decltype(this->*member)>;
-                this->*member = static_cast<Control>(control);
-            },
-            at.member);
-    }
+        control->setAccessibleName(caption);
+        using Control = std::remove_pointer_t<decltype(control)>;
+        if constexpr (std::is_base_of_v<QLabel, Control> || std::is_base_of_v<QAbstractButton, Control>)
+            control->setText(caption);
+        return control;
+    };
+    const int rowHeight = scale.Length(design.listRowHeight);
+    const int typed = design.maxTypedLength;
+    // In the design's order: the frame before what stands within it, so
+    // that it is drawn beneath.
+    DriveList = placed(new TDriveList(MountedVolumes(), this), "DriveList");
+    FolderList = placed(new TFolderList(rowHeight, this), "FolderList");
+    FileList = placed(new TFileList(rowHeight, this), "FileList");
+    InfoBevel = placed(MakeBevel(this), "InfoBevel");
+    TagExistsLabel = placed(MakeLabel(this), "TagExistsLabel");
+    TagExistsValue = placed(MakeValueBox(this), "TagExistsValue");
+    VersionLabel = placed(MakeLabel(this), "VersionLabel");
+    VersionValue = placed(MakeValueBox(this), "VersionValue");
+    SizeLabel = placed(MakeLabel(this), "SizeLabel");
+    SizeValue = placed(MakeValueBox(this), "SizeValue");
+    TitleLabel = placed(MakeLabel(this), "TitleLabel");
+    TitleEdit = placed(new TFieldEdit(typed, this), "TitleEdit");
+    ArtistLabel = placed(MakeLabel(this), "ArtistLabel");
+    ArtistEdit = placed(new TFieldEdit(typed, this), "ArtistEdit");
+    AlbumLabel = placed(MakeLabel(this), "AlbumLabel");
+    AlbumEdit = placed(new TFieldEdit(typed, this), "AlbumEdit");
+    TrackLabel = placed(MakeLabel(this), "TrackLabel");
+    TrackEdit = placed(new TFieldEdit(typed, this), "TrackEdit");
+    YearLabel = placed(MakeLabel(this), "YearLabel");
+    YearEdit = placed(new TFieldEdit(typed, this), "YearEdit");
+    GenreLabel = placed(MakeLabel(this), "GenreLabel");
+    GenreEdit = placed(new TFieldEdit(typed, this), "GenreEdit");
+    CommentLabel = placed(MakeLabel(this), "CommentLabel");
+    CommentEdit = placed(new TFieldEdit(typed, this), "CommentEdit");
+    SaveButton = placed(new TPushButton(QString(), this), "SaveButton");
+    RemoveButton = placed(new TPushButton(QString(), this), "RemoveButton");
+    CloseButton = placed(new TPushButton(QString(), this), "CloseButton");
+    IconImage = placed(new QLabel(this), "IconImage");
+    // The picture keeps its own size; only its place follows the scale.
+    const ControlDesign& logo = ControlNamed("IconImage");
+    IconImage->setPixmap(LogoPixmap(logo.width));
+    IconImage->resize(logo.width, logo.height);
+
+    FieldEdits = {TitleEdit, ArtistEdit, AlbumEdit, TrackEdit, YearEdit, GenreEdit, CommentEdit};
 }
 
 void TMainForm::SetTabOrder()

@@ -2,7 +2,6 @@
 // the selected file's tag, and the Save, Remove and Close buttons.
 #pragma once
 
-#include "app/MainDesign.h"
 #include "tag/format/Fields.h"
 
 #include <QWidget>
@@ -11,8 +10,15 @@
 #include <memory>
 #include <string>
 
-// The controls' classes are declared with the design.
 class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDriveList;
+class TFieldEdit;
+class TFileList;
+class TFolderList;
 class TFolderWatcher;
 class TID3v2;
 struct FolderEvents;
@@ -109,12 +115,10 @@ private:
     bool Edited = false;
     TFolderWatcher* FolderWatcher = nullptr;
 
-    // Where each control stands and what it says; CreateControls walks it.
-    static const FormDesign& Design();
     // The seven fields' edit boxes above, in slot order, so that every
     // field goes through the one table of fields.
-    static const std::array<TFieldEdit* TMainForm::*, ID3v2::kSlotCount> kFieldEdits;
-    TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return this->*kFieldEdits[slot]; }
+    std::array<TFieldEdit*, ID3v2::kSlotCount> FieldEdits{};
+    TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return FieldEdits[slot]; }
 };
 
 // The program's one main window, set by the start-up.
