@@ -1,0 +1,36 @@
+#include "tag/file/PathDescriptor.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+namespace ID3v2 {
+
+PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool followLinks, FileHandle* file,
+                                struct stat* info)
+{
+    const FileHandle path(
+        ::openat(folder, name.c_str(), O_PATH | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
+    struct stat seen {};
+    if (!path || ::fstat(path.Get(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return PathOpen::kRefused;
+    // The entry reopens the inode the descriptor holds, whatever the name
+    // has come to hold since.
+    const std::string self = "/proc/self/fd/" + std::to_string(path.Get());
+    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!opened) {
+        struct stat proc {};
+        return errno == ENOENT && ::fstatat(AT_FDCWD, "/proc/self/fd", &proc, 0) != 0 ? PathOpen::kNoProcFs
+                                                                                       : PathOpen::kRefused;
+    }
+    const int flags = ::fcntl(opened.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        ::fstat(opened.Get(), info) != 0 || !SameFile(*info, seen))
+        return PathOpen::kRefused;
+    *file = std::move(opened);
+    return PathOpen::kOpened;
+}
+
+}  // namespace ID3v2
