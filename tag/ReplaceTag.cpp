@@ -6,6 +6,7 @@
 #include "tag/file/FileContent.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/FileStart.h"
 #include "tag/file/FreeSpace.h"
 #include "tag/file/InodeFlags.h"
 #include "tag/file/Leftovers.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ID3v2 {
@@ -64,8 +66,9 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // file is kept.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
     const std::int64_t audioLength = info.FileSize - audioStart;
-    // What the old tag held when the save began, to be compared at the end.
-    const auto oldTag = DigestOf(file.File(), 0, audioStart);
+    // What the old header and tag held when the save began, to be compared
+    // at the end: the header even where there was no tag.
+    const auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize));
     if (!oldTag)
         return false;
 
@@ -94,14 +97,13 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength) ||
-        DigestOf(file.File(), 0, audioStart) != oldTag)
+    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength))
         return false;
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    const auto lastLook = [&file] {
-        if (!file.Unchanged())
+    const auto lastLook = [&file, &oldTag] {
+        if (!file.Unchanged() || !StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag))
             return false;
         file.LetGoBeforeRename();
         return true;

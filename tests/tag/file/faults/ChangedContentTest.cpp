@@ -6,6 +6,7 @@
 // new file and says so, and the change lands then. The save must see it in
 // the bytes, say false and leave the other program's version.
 #include "FatImage.h"
+#include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
 #include "SlowSave.h"
@@ -52,21 +53,6 @@ struct stat StatOf(int fd)
     struct stat info {};
     ::fstat(fd, &info);
     return info;
-}
-
-// Waits for the start of a second, so that a run of well under a second
-// falls within it, and a clock of whole seconds does not move.
-void WaitForAFreshSecond()
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const long start = now.tv_sec;
-    while (now.tv_sec == start) {
-        std::this_thread::sleep_for(1ms);
-        ::clock_gettime(CLOCK_REALTIME, &now);
-    }
-    // The kernel stamps files from a clock that moves once a tick, behind.
-    std::this_thread::sleep_for(20ms);
 }
 
 struct Unmapper {

@@ -1,0 +1,80 @@
+// Another program rewrites the file's start while a save runs, on ext4 of
+// whole-second times, where its write leaves the size and times as they
+// were: the save is held by the fault shim right after its compare, as it
+// names its new file, and the write lands then. The save looks at the
+// file's start again by name right before the rename, and refuses.
+#include "FreshSecond.h"
+#include "LoopImage.h"
+#include "RewriteProcess.h"
+#include "SlowSave.h"
+#include "TagFixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace fixtures;
+using namespace faults;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string before;  // what the save begins from
+    std::string after;   // what the other program leaves
+};
+
+TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
+{
+    const Ext4WholeSecondsImage image;
+    if (!image.Missing().empty())
+        GTEST_SKIP() << image.Missing();
+    ASSERT_TRUE(image.Mounted());
+    const std::string tagged = kOld + kAudio;
+    // Half way through another program's rewrite, its header not yet
+    // written back: the save takes the file for untagged.
+    const std::string zeroed = std::string(10, '\0') + tagged.substr(10);
+    // The same tag, one byte of its title changed.
+    std::string retitled = tagged;
+    retitled[21] = 'X';
+    const Case cases[] = {
+        {"a tag that appears", zeroed, tagged},
+        {"a tag that vanishes", tagged, zeroed},
+        {"a tag changed in place", tagged, retitled},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = image.Path("music" + std::to_string(++made));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/a.mp3";
+        WaitForAFreshSecond();
+        WriteFile(path, c.before);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        // The new file is named (linkat) after the compare, just before the
+        // last look.
+        RewriteProcess save(path, "New", {"linkat:1:delay1000"});
+        ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it named its new file";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, c.after.data(), 40, 0), 40);
+        ::close(fd);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_ctim.tv_sec == before.st_ctim.tv_sec)
+            << "the write moved the file's times";
+        const RewriteResult run = save.Wait();
+        EXPECT_EQ(run.status, 1) << "the save gave true over the other program's header";
+        EXPECT_TRUE(ReadFile(path) == c.after) << "the other program's header was lost";
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+    }
+}
+
+}  // namespace
