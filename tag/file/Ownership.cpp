@@ -1,5 +1,7 @@
 #include "tag/file/Ownership.h"
 
+#include "tag/file/SetIdBits.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ bool GiveMode(int to, const struct stat& original, bool keepsOwners)
 {
     if (!keepsOwners)
         return true;
-    const mode_t wanted = (original.st_mode & 0777) | S_IWUSR;
+    const mode_t wanted = ModeAfterWrite(original.st_mode) | S_IWUSR;
     struct stat now {};
     return ::fchmod(to, wanted) == 0 && ::fstat(to, &now) == 0 && (now.st_mode & 07777) == wanted;
 }
