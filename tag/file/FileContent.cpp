@@ -1,5 +1,6 @@
 #include "tag/file/FileContent.h"
 
+#include "tag/file/DataRuns.h"
 #include "tag/file/FileHandle.h"
 
 #include <algorithm>
@@ -34,7 +35,9 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
     return digest;
 }
 
-bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length)
+namespace {
+
+bool SameData(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length)
 {
     const auto size = static_cast<std::size_t>(std::min(length, kChunk));
     std::vector<char> left(size);
@@ -47,6 +50,48 @@ bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::in
             std::memcmp(left.data(), right.data(), want) != 0)
             return false;
         done += static_cast<std::int64_t>(want);
+    }
+    return true;
+}
+
+// Whether the length bytes of fd from offset read as zeros: only its runs
+// of data there are read.
+bool Zeros(int fd, std::int64_t offset, std::int64_t length)
+{
+    const std::int64_t end = offset + length;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
+    for (std::int64_t at = offset; at < end;) {
+        const auto run = NextDataRun(fd, at, end);
+        if (!run)
+            return false;
+        for (std::int64_t from = run->start; from < run->end;) {
+            const auto want = static_cast<std::size_t>(std::min(run->end - from, kChunk));
+            const auto got = ReadAt(fd, from, buffer.data(), want);
+            if (!got || *got != want ||
+                std::any_of(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(want),
+                            [](char c) { return c != 0; }))
+                return false;
+            from += static_cast<std::int64_t>(want);
+        }
+        at = run->end;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length)
+{
+    // Walked along a's runs of data: its holes are not read, and must be
+    // zeros in b too, where the copy left holes of its own (b's data there
+    // is no more than the blocks it shares with a run).
+    const std::int64_t end = aOffset + length;
+    for (std::int64_t at = aOffset; at < end;) {
+        const auto run = NextDataRun(a, at, end);
+        if (!run || !Zeros(b, bOffset + (at - aOffset), run->start - at) ||
+            !SameData(a, run->start, b, bOffset + (run->start - aOffset), run->end - run->start))
+            return false;
+        at = run->end;
     }
     return true;
 }
