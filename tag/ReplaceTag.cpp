@@ -87,7 +87,10 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
         return false;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return false;
-    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength))
+    // Once another program opens the file for writing the save is refused
+    // anyway: the copy stops within a step.
+    const auto notOpenedElsewhere = [&file] { return !file.OpenedForWriting(); };
+    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, notOpenedElsewhere))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners))
         return false;

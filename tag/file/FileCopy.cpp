@@ -133,7 +133,8 @@ bool CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::in
 
 }  // namespace
 
-bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition,
+               const std::function<bool()>& goOn)
 {
     const std::int64_t end = offset + length;
     std::int64_t dataEnd = offset;
@@ -145,6 +146,8 @@ bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::i
         if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
             return false;
         for (std::int64_t from = run->start; from < run->end; from += kWritebackStep) {
+            if (goOn && !goOn())
+                return false;
             if (!CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset)))
                 return false;
             // The disk starts on what is copied while the rest is, so the sync

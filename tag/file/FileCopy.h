@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace ID3v2 {
 
@@ -11,8 +12,10 @@ namespace ID3v2 {
 // block boundary copy_file_range copies it (and may share the blocks);
 // elsewhere, where it is slower, a pipe between the two files does. Where
 // the kernel can do neither, a fixed 1 MiB buffer does. Every 8 MiB the
-// disk is asked to start writing out, so a sync afterwards waits less. False
-// when any call fails or in holds fewer bytes than that.
-bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition);
+// disk is asked to start writing out, so a sync afterwards waits less, and
+// goOn, when given, is asked whether to go on at all. False when any call
+// fails, in holds fewer bytes than that, or goOn says no.
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition,
+               const std::function<bool()>& goOn = {});
 
 }  // namespace ID3v2

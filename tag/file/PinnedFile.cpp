@@ -97,7 +97,7 @@ bool PinnedFile::Open(const std::string& path)
 
     // The name is never followed if it has become a link.
     file_ = OpenRegularFileAt(Folder(), name_, false, &info_);
-    if (!file_ || !SameFile(info_, *opened))
+    if (!file_ || !SameFile(info_, *opened) || !watch_.Start(File()))
         return false;
 
     // Held until the end, so no cooperating program reads or writes the file
@@ -121,14 +121,16 @@ bool PinnedFile::Unchanged() const
     struct stat now {};
     return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
            now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-           SameTime(now.st_ctim, info_.st_ctim);
+           SameTime(now.st_ctim, info_.st_ctim) && watch_.Quiet();
 }
 
 void PinnedFile::LetGoBeforeRename()
 {
     // A failed close of a descriptor that was only read loses nothing.
-    if (onFuse_)
-        (void)file_.Close();
+    if (!onFuse_)
+        return;
+    watch_.Stop();
+    (void)file_.Close();
 }
 
 }  // namespace ID3v2

@@ -47,7 +47,8 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(appender, 0);
 
-    RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    // Without a lease, which would refuse the file open for writing at once.
+    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
     std::string appended;
     int chunks = 0;
     // Chunks after which the save was still running: written during it.

@@ -166,15 +166,16 @@ const char* ErrorFor(const std::string& call)
 TEST(ReplaceTagFaults, EveryFileSystemCallFailingInTurnLosesNothing)
 {
     // Before the rename every failure leaves the old file, but for a failed
-    // close of a descriptor only read (the folders on the way, the file) and
-    // a pipe that cannot be had (the buffer copies instead); the close of
+    // close of a descriptor only read (the folders on the way, the file), a
+    // pipe that cannot be had (the buffer copies instead), and a lease or
+    // watch that cannot be had (the kernel offers none); the close of
     // the new file, right before the rename, is checked. After it the new
     // content is in place whatever fails; only the folder's sync can still
     // make the result false, since the rename may not last a power cut.
     const auto expected = [](const TracedCall& c, const TracedCall* next, bool renamed) -> std::optional<Outcome> {
         if (c.call == "close" && next && next->call == "renameat")
             return Outcome::kUntouched;
-        if (c.call == "close" || c.call == "pipe2")
+        if (c.call == "close" || c.call == "pipe2" || c.call == "setlease" || c.call == "inotify_add_watch")
             return Outcome::kRewritten;
         if (!renamed)
             return Outcome::kUntouched;

@@ -4,7 +4,8 @@
 // Set in the environment of the program:
 //   LUMBREL_FAULTS      rules, comma-separated, CALL:N:ACTION. CALL is one of
 //                       the names below ("tmpfile" is an openat with
-//                       O_TMPFILE), N the call's count from 1 or "*" for
+//                       O_TMPFILE, "setlease" an fcntl that takes a lease),
+//                       N the call's count from 1 or "*" for
 //                       every one; ACTION is an errno name; "short": the call
 //                       does half of what it was asked (at least a byte);
 //                       "end": a read or copy (pread, copy_file_range,
@@ -26,6 +27,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -41,12 +43,12 @@ namespace {
 
 enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFlock, kPread, kWrite,
             kCopyFileRange, kPipe2, kSplice, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr, kFremovexattr, kFsync,
-            kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
+            kClose, kLinkat, kRenameat, kUnlinkat, kSetlease, kInotifyAddWatch, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
     "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "flock", "pread", "write",
     "copy_file_range", "pipe2", "splice", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "fsync",
-    "close", "linkat", "renameat", "unlinkat"};
+    "close", "linkat", "renameat", "unlinkat", "setlease", "inotify_add_watch"};
 
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
@@ -186,8 +188,10 @@ struct Entered {
             return;
         const int saved = errno;
         AnnounceHeld();
-        const struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
-        ::nanosleep(&pause, nullptr);
+        // The whole time, even where a signal (a broken lease's) comes.
+        struct timespec pause = {delayMs / 1000, (delayMs % 1000) * 1000000L};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        }
         errno = saved;
     }
 };
@@ -523,6 +527,47 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to)
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder, to);
+}
+
+// Only the taking of a lease is counted: every other fcntl, the lease's
+// release among them, goes through as it is.
+int LeaseFcntl(const char* name, int fd, int cmd, void* arg)
+{
+    const auto real = Real<int (*)(int, int, ...)>(name);
+    if (cmd != F_SETLEASE || reinterpret_cast<long>(arg) == F_UNLCK)
+        return real(fd, cmd, arg);
+    Entered e;
+    Enter(kSetlease, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return real(fd, cmd, arg);
+}
+
+int fcntl(int fd, int cmd, ...)
+{
+    std::va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return LeaseFcntl("fcntl", fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...)
+{
+    std::va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return LeaseFcntl("fcntl64", fd, cmd, arg);
+}
+
+int inotify_add_watch(int events, const char* path, uint32_t mask)
+{
+    Entered e;
+    Enter(kInotifyAddWatch, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, uint32_t)>("inotify_add_watch")(events, path, mask);
 }
 
 int unlinkat(int folder, const char* path, int flags)

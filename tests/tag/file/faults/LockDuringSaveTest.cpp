@@ -1,9 +1,12 @@
 // While a save runs it holds a lock that programs locking with fcntl or
 // lockf respect: their write lock is refused until the save is done. The
-// fault shim slows the save's sync down so the test acts in the middle.
+// fault shim slows the save's sync down so the test acts in the middle, and
+// gives it no lease: a lease alone would refuse a file open for writing
+// elsewhere, as this one is.
 #include "tag/ID3v2.h"
 
 #include "RewriteProcess.h"
+#include "SlowSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -30,7 +33,7 @@ TEST(LockDuringSave, AnotherProgramsWriteLockIsRefusedWhileTheSaveRuns)
     const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
 
-    RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
     bool sawLock = false;
     bool tookLock = false;
     while (save.Running() && !sawLock) {
