@@ -152,32 +152,53 @@ bool WaitForLock(int fd, Lock kind)
 
 // A program that opens the file for writing during a save and waits for a
 // lock gets it once the save is over, and writes: the save must not have
-// renamed its file over the one that program writes into.
-TEST(WriteDuringSave, AProgramWaitingForALockKeepsItsWrite)
+// renamed its file over the one that program writes into. On FAT through
+// FUSE the file must also be exactly as that program left it after two
+// such refused saves in a row.
+void SaveWhileAProgramWaitsForALock(const std::string& folder, const std::string& rules)
 {
     const struct {
         const char* name;
         Lock kind;
     } locks[] = {{"flock", Lock::kFlock}, {"lockf", Lock::kLockf}, {"open-file-description lock", Lock::kOfd}};
+    int made = 0;
     for (const auto& lock : locks) {
         SCOPED_TRACE(lock.name);
-        TempFolder folder;
-        const std::string path = folder.Path("a.mp3");
+        const std::string path = folder + "/a" + std::to_string(++made) + ".mp3";
         std::string expected = kOld + kAudio;
         WriteFile(path, expected);
-        RewriteProcess save(path, "New", {"fsync:1:delay800"});
-        ASSERT_TRUE(save.WaitUntilHeld());
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        EXPECT_TRUE(save.Running()) << "the open for writing waited for the save";
-        ASSERT_TRUE(WaitForLock(fd, lock.kind));
-        ASSERT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), kInTheAudio), static_cast<ssize_t>(kTheirs.size()));
-        ::close(fd);
-        expected.replace(kInTheAudio, kTheirs.size(), kTheirs);
-        const RewriteResult run = save.Wait();
-        EXPECT_EQ(run.status, 1) << "the save gave true with a program waiting to write";
-        EXPECT_TRUE(ReadFile(path) == expected) << "the waiting program's write went into the replaced file";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("save " + std::to_string(round + 1));
+            RewriteProcess save(path, "New", {rules});
+            ASSERT_TRUE(save.WaitUntilHeld());
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_TRUE(save.Running()) << "the open for writing waited for the save";
+            ASSERT_TRUE(WaitForLock(fd, lock.kind));
+            const off_t at = kInTheAudio + round * 100;
+            ASSERT_EQ(::pwrite(fd, kTheirs.data(), kTheirs.size(), at), static_cast<ssize_t>(kTheirs.size()));
+            ::close(fd);
+            expected.replace(static_cast<std::size_t>(at), kTheirs.size(), kTheirs);
+            const RewriteResult run = save.Wait();
+            EXPECT_EQ(run.status, 1) << "the save gave true with a program waiting to write";
+            EXPECT_TRUE(ReadFile(path) == expected) << "the waiting program's write went into the replaced file";
+        }
     }
+}
+
+TEST(WriteDuringSave, AProgramWaitingForALockKeepsItsWrite)
+{
+    TempFolder folder;
+    SaveWhileAProgramWaitsForALock(folder.Path(""), "fsync:1:delay800");
+}
+
+TEST(WriteDuringSave, OnFatThroughFuseTwoRefusalsLeaveTheFileAsTheOtherProgramWroteIt)
+{
+    const FatImage image;
+    if (!image.Missing().empty())
+        GTEST_SKIP() << image.Missing();
+    ASSERT_TRUE(image.Mounted());
+    SaveWhileAProgramWaitsForALock(image.Path(""), "fsync:1:delay800");
 }
 
 // Once the lease is broken the copy gives up within a step of 8 MiB,
