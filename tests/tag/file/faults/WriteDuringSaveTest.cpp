@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,33 @@ TEST(WriteDuringSave, OnFatThroughFuseTwoRefusalsLeaveTheFileAsTheOtherProgramWr
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());
     SaveWhileAProgramWaitsForALock(image.Path(""), "fsync:1:delay800");
+}
+
+// A program that mapped the file for writing before the save began, its
+// descriptor long closed, may still write into a page it made dirty, and
+// no clock or watch would show that second write. The mapping keeps the
+// file open for writing, so the save's lease is refused and so is the save.
+TEST(WriteDuringSave, AFileMappedForWritingBeforeTheSaveIsRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    std::string expected = kOld + kAudio;
+    WriteFile(path, expected);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, expected.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* bytes = static_cast<char*>(mapped);
+    bytes[kInTheAudio] = 'x';
+    expected[kInTheAudio] = 'x';
+
+    const RewriteResult run = RunRewrite(path, "New", {});
+    bytes[kInTheAudio + 1] = 'y';
+    expected[kInTheAudio + 1] = 'y';
+    ::munmap(mapped, expected.size());
+    EXPECT_EQ(run.status, 1) << "the save gave true over a file mapped for writing";
+    EXPECT_TRUE(ReadFile(path) == expected) << "the mapped writes were lost";
 }
 
 // Once the lease is broken the copy gives up within a step of 8 MiB,
