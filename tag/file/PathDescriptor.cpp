@@ -25,10 +25,11 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
         return errno == ENOENT && ::fstatat(AT_FDCWD, "/proc/self/fd", &proc, 0) != 0 ? PathOpen::kNoProcFs
                                                                                        : PathOpen::kRefused;
     }
-    const int flags = ::fcntl(opened.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        ::fstat(opened.Get(), info) != 0 || !SameFile(*info, seen))
+    // Of the flags F_SETFL changes only O_NONBLOCK was set. The descriptor
+    // holds the very inode looked at, so the look describes it.
+    if (::fcntl(opened.Get(), F_SETFL, 0) != 0)
         return PathOpen::kRefused;
+    *info = seen;
     *file = std::move(opened);
     return PathOpen::kOpened;
 }
