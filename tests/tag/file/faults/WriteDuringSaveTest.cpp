@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +93,7 @@ TEST(WriteDuringSave, AWriteAtAnyMomentIsKeptAndTheSaveRefused)
     const Moment moments[] = {
         {"into the tag, right after the lock", "flock:1:delay1200", kInTheTag},
         {"into the tag, after the sync", "fsync:1:delay1200", kInTheTag},
-        {"into compared audio, in the compare", "fsync:1:delay1,pread:40:delay1200", kInTheAudio - (1 << 20)},
+        {"into compared audio, in the compare", "pread:40:delay1200", kInTheAudio - (1 << 20)},
     };
     OnCoarseClocks([&](const std::string& folder) {
         int made = 0;
@@ -108,6 +110,12 @@ TEST(WriteDuringSave, AWriteAtAnyMomentIsKeptAndTheSaveRefused)
             const RewriteResult run = save.Wait();
             EXPECT_EQ(run.status, 1) << "the save gave true over the other program's write";
             EXPECT_TRUE(ReadFile(path) == expected) << "the other program's write was lost";
+            if (m.hold.rfind("pread", 0) == 0) {
+                const auto held = std::find_if(run.trace.begin(), run.trace.end(),
+                                               [](const TracedCall& c) { return c.call == "pread" && c.n == 40; });
+                EXPECT_TRUE(std::any_of(run.trace.begin(), held, [](const TracedCall& c) { return c.call == "fsync"; }))
+                    << "the read held was not one of the compare";
+            }
         }
     });
 }
@@ -247,6 +255,7 @@ TEST(WriteDuringSave, TheCopyStopsSoonAfterAnOpenForWriting)
     EXPECT_EQ(run.status, 1);
     const auto reads = std::count_if(run.trace.begin(), run.trace.end(),
                                      [](const TracedCall& c) { return c.call == "pread"; });
+    std::printf("copy after an open for writing: %d reads of 1 MiB of a 40 MiB file\n", static_cast<int>(reads) - 2);
     EXPECT_LE(reads, 2 + 8 + 1) << "the copy went on past its step";
     EXPECT_TRUE(ReadFile(path) == kOld + audio);
 }
