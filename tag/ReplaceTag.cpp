@@ -111,7 +111,7 @@ bool ReplaceTagImpl(const std::string& fileName, const std::string* newTag)
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook))
+    if (!temporary.ReplaceIf(file.Name(), lastLook, [&file] { return file.StillQuiet(); }))
         return false;
     return SyncFolder(file.Folder());
 }

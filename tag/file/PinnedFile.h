@@ -47,6 +47,11 @@ public:
     // copy in progress gives up.
     bool OpenedForWriting() const { return watch_.LeaseBroken(); }
 
+    // What the kernel has told since the last look (an open for writing, a
+    // reported change), asked without a call of the file system: the very
+    // last check before the rename.
+    bool StillQuiet() const { return watch_.Quiet(); }
+
     // On FUSE the file is let go (with its locks) before it is renamed
     // over: the FUSE library would otherwise hide a file still open under
     // another name and turn the one rename into two. Elsewhere nothing

@@ -93,7 +93,7 @@ bool TemporaryFile::GiveName()
     return false;
 }
 
-bool TemporaryFile::RenameOver(const std::string& name)
+bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& stillQuiet)
 {
     // Another program may have put a file of its own under our name: that
     // one is not ours to put in the file's place.
@@ -103,7 +103,7 @@ bool TemporaryFile::RenameOver(const std::string& name)
     // The close of the written descriptor can still report a failed write
     // (NFS writes back on close); a duplicate holds the lock meanwhile.
     const FileHandle lock(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));
-    if (!lock || !file_.Close())
+    if (!lock || !file_.Close() || (stillQuiet && !stillQuiet()))
         return false;
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return false;

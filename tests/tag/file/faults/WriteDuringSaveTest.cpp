@@ -237,6 +237,33 @@ TEST(WriteDuringSave, AFileMappedForWritingBeforeTheSaveIsRefused)
     EXPECT_TRUE(ReadFile(path) == expected) << "the mapped writes were lost";
 }
 
+// An open for writing in the very last calls of a save, after its last look
+// at the file (the look at the new file's name, the close of its
+// descriptor): the save asks once more, right before the rename, what the
+// kernel has told meanwhile, and refuses.
+TEST(WriteDuringSave, AnOpenForWritingJustBeforeTheRenameIsSeen)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    std::string expected = kOld + kAudio;
+    // The look at the new file's name is the save's last fstatat: counted
+    // in a save of the same file elsewhere.
+    const std::string dry = folder.Path("dry.mp3");
+    WriteFile(dry, expected);
+    const RewriteResult first = RunRewrite(dry, "New", {});
+    ASSERT_EQ(first.status, 0);
+    const auto looks = std::count_if(first.trace.begin(), first.trace.end(),
+                                     [](const TracedCall& c) { return c.call == "fstatat"; });
+
+    WriteFile(path, expected);
+    RewriteProcess save(path, "New", {"fstatat:" + std::to_string(looks) + ":delay800"});
+    ASSERT_TRUE(save.WaitUntilHeld());
+    WriteTheirs(path, kInTheAudio, expected);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1) << "the save renamed its file over one opened for writing";
+    EXPECT_TRUE(ReadFile(path) == expected) << "the other program's write went into the replaced file";
+}
+
 // Once the lease is broken the copy gives up within a step of 8 MiB,
 // instead of copying the rest of a long file for nothing.
 TEST(WriteDuringSave, TheCopyStopsSoonAfterAnOpenForWriting)
