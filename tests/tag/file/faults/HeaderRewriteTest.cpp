@@ -27,6 +27,7 @@ struct Case {
     const char* name;
     std::string before;  // what the save begins from
     std::string after;   // what the other program leaves
+    bool whole = false;  // cut to nothing and written again, or 40 bytes in place
 };
 
 TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
@@ -46,6 +47,7 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
         {"a tag that appears", zeroed, tagged},
         {"a tag that vanishes", tagged, zeroed},
         {"a tag changed in place", tagged, retitled},
+        {"the file cut to nothing and written again, its tag changed", tagged, retitled, true},
     };
     int made = 0;
     for (const Case& c : cases) {
@@ -60,11 +62,14 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
 
         // The new file is named (linkat) after the compare, just before the
         // last look.
-        RewriteProcess save(path, "New", {"linkat:1:delay1000"});
+        // No lease or watch, as where the kernel gives neither (behind a
+        // FUSE view rewritten underneath, say): the look alone must see it.
+        RewriteProcess save(path, "New", {Without("linkat:1:delay1000")});
         ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it named its new file";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (c.whole ? O_TRUNC : 0));
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, c.after.data(), 40, 0), 40);
+        const std::size_t size = c.whole ? c.after.size() : 40;
+        ASSERT_EQ(::pwrite(fd, c.after.data(), size, 0), static_cast<ssize_t>(size));
         ::close(fd);
         struct stat after {};
         ASSERT_EQ(::stat(path.c_str(), &after), 0);
