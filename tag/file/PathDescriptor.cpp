@@ -25,11 +25,11 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
         return errno == ENOENT && ::fstatat(AT_FDCWD, "/proc/self/fd", &proc, 0) != 0 ? PathOpen::kNoProcFs
                                                                                        : PathOpen::kRefused;
     }
-    // Of the flags F_SETFL changes only O_NONBLOCK was set. The descriptor
-    // holds the very inode looked at, so the look describes it.
-    if (::fcntl(opened.Get(), F_SETFL, 0) != 0)
+    // Of the flags F_SETFL changes only O_NONBLOCK was set. The file is
+    // described as the open descriptor shows it, and must be the one looked
+    // at.
+    if (::fcntl(opened.Get(), F_SETFL, 0) != 0 || ::fstat(opened.Get(), info) != 0 || !SameFile(*info, seen))
         return PathOpen::kRefused;
-    *info = seen;
     *file = std::move(opened);
     return PathOpen::kOpened;
 }
