@@ -34,7 +34,9 @@ struct sigaction programsAction {};
 void OnLeaseBreak(int signal, siginfo_t* info, void* context)
 {
     const int saved = errno;
-    for (int i = 0; i < kSlots; ++i)
+    // A lease's break comes as POLL_MSG, with the descriptor; si_fd means
+    // nothing in a signal sent some other way.
+    for (int i = 0; i < kSlots && info->si_code == POLL_MSG; ++i)
         if (watchedFd[i].load() == info->si_fd + 1) {
             // Let go at once, so the other program's open goes on.
             ::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);

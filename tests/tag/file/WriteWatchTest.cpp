@@ -66,6 +66,7 @@ TEST(WriteWatch, SeesAnOpenForWritingAndPutsTheProgramsSignalsBack)
     sigset_t mask;
     ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     const ID3v2::FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int signalsBefore = programsSignals.load();
     {
         ID3v2::WriteWatch watch;
         ASSERT_TRUE(watch.Start(file.Get()));
@@ -84,13 +85,31 @@ TEST(WriteWatch, SeesAnOpenForWritingAndPutsTheProgramsSignalsBack)
         EXPECT_GE(again, 0) << "the lease was not let go";
         ::close(again);
     }
-    EXPECT_EQ(programsSignals.load(), 0) << "a handler of the program's saw the lease's signal";
+    EXPECT_EQ(programsSignals.load(), signalsBefore) << "a handler of the program's saw the lease's signal";
     EXPECT_TRUE(HandlerIsTheProgramsOwn(SIGIO));
     EXPECT_TRUE(HandlerIsTheProgramsOwn(SIGRTMAX - 1));
     sigset_t after;
     ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
     for (int signal = 1; signal < SIGRTMAX; ++signal)
         EXPECT_EQ(sigismember(&after, signal), sigismember(&mask, signal)) << "signal " << signal;
+}
+
+// The program's own use of the same signal during a watch reaches the
+// program's handler and breaks nothing.
+TEST(WriteWatch, HandsTheProgramsOwnSignalOn)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, Audio(1000));
+    const ProgramsHandlers handlers;
+    const ID3v2::FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ID3v2::WriteWatch watch;
+    ASSERT_TRUE(watch.Start(file.Get()));
+    const int before = programsSignals.load();
+    ASSERT_EQ(::raise(SIGRTMAX - 1), 0);
+    EXPECT_EQ(programsSignals.load(), before + 1);
+    EXPECT_FALSE(watch.LeaseBroken());
+    EXPECT_TRUE(watch.Quiet());
 }
 
 TEST(WriteWatch, SeesAWriteAndAChangeOfMode)
