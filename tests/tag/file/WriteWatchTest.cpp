@@ -112,7 +112,7 @@ TEST(WriteWatch, HandsTheProgramsOwnSignalOn)
     EXPECT_TRUE(watch.Quiet());
 }
 
-TEST(WriteWatch, SeesAWriteAndAChangeOfMode)
+TEST(WriteWatch, SeesAWriteAChangeOfModeARenameAndATruncation)
 {
     const struct {
         const char* name;
@@ -120,6 +120,8 @@ TEST(WriteWatch, SeesAWriteAndAChangeOfMode)
     } cases[] = {
         {"a write", [](const std::string& path) { WriteFile(path, "theirs"); }},
         {"a change of mode", [](const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0600), 0); }},
+        {"a rename", [](const std::string& path) { ASSERT_EQ(::rename(path.c_str(), (path + ".b").c_str()), 0); }},
+        {"a truncation by name", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 10), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
