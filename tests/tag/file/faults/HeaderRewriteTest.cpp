@@ -3,6 +3,7 @@
 // were: the save is held by the fault shim right after its compare, as it
 // names its new file, and the write lands then. The save looks at the
 // file's start again by name right before the rename, and refuses.
+#include "BindfsFolder.h"
 #include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,39 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
         EXPECT_TRUE(ReadFile(path) == c.after) << "the other program's header was lost";
         EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
     }
+}
+
+// Behind a FUSE view (bindfs) another program rewrites the file in the
+// folder beneath, with its tag changed, in the last look itself, right
+// after the look at the file's times: the kernel's lease and watch on the
+// FUSE file see nothing of a write made beneath it. The save's fresh look
+// at the file's start does.
+TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
+{
+    const BindfsFolder view({});
+    if (!view.Missing().empty())
+        GTEST_SKIP() << view.Missing();
+    ASSERT_TRUE(view.Mounted());
+    const std::string tagged = kOld + kAudio;
+    std::string retitled = tagged;
+    retitled[21] = 'X';
+    // The look at the times is the save's last fstatat but one (the last
+    // checks the new file's name): counted in a save of the same file.
+    WriteFile(view.Beneath("dry.mp3"), tagged);
+    const RewriteResult dry = RunRewrite(view.Path("dry.mp3"), "New", {});
+    ASSERT_EQ(dry.status, 0);
+    const auto looks = std::count_if(dry.trace.begin(), dry.trace.end(),
+                                     [](const TracedCall& c) { return c.call == "fstatat"; });
+    WriteFile(view.Beneath("a.mp3"), tagged);
+    RewriteProcess save(view.Path("a.mp3"), "New", {"fstatat:" + std::to_string(looks - 1) + ":delay1000"});
+    ASSERT_TRUE(save.WaitUntilHeld());
+    const int fd = ::open(view.Beneath("a.mp3").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, retitled.data(), 40, 0), 40);
+    ::close(fd);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1) << "the save gave true over a tag rewritten beneath the view";
+    EXPECT_TRUE(ReadFile(view.Beneath("a.mp3")) == retitled) << "the other program's tag was lost";
 }
 
 }  // namespace
