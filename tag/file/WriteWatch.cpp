@@ -139,6 +139,8 @@ bool WriteWatch::Quiet() const
 
 void WriteWatch::Stop()
 {
+    // What was seen up to now is kept, so Quiet() still tells it after.
+    changed_ = !Quiet();
     events_ = FileHandle();
     if (slot_ >= 0) {
         if (leased_ && !broken[slot_].load())

@@ -43,7 +43,8 @@ public:
     // Whether the lease was broken: cheap enough for every step of a copy.
     bool LeaseBroken() const;
 
-    // Lets the lease go and ends the watch, before fd is closed.
+    // Lets the lease go and ends the watch, before fd is closed. Quiet()
+    // goes on telling what was seen until then.
     void Stop();
 
     bool HasLease() const { return leased_; }

@@ -84,6 +84,8 @@ TEST(WriteWatch, SeesAnOpenForWritingAndPutsTheProgramsSignalsBack)
         const int again = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         EXPECT_GE(again, 0) << "the lease was not let go";
         ::close(again);
+        watch.Stop();
+        EXPECT_FALSE(watch.Quiet()) << "the break was forgotten once the watch ended";
     }
     EXPECT_EQ(programsSignals.load(), signalsBefore) << "a handler of the program's saw the lease's signal";
     EXPECT_TRUE(HandlerIsTheProgramsOwn(SIGIO));
