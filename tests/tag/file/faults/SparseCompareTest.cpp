@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 using namespace fixtures;
@@ -37,6 +38,7 @@ TEST(SparseCompare, ASaveOfAHugeSparseFileReadsOnlyItsData)
     EXPECT_EQ(run.status, 0);
     const auto reads = std::count_if(run.trace.begin(), run.trace.end(),
                                      [](const TracedCall& c) { return c.call == "pread"; });
+    std::printf("reads of a 1 GiB sparse file's save: %d\n", static_cast<int>(reads));
     EXPECT_LT(reads, 64) << "the holes were read";
     // The data stays as far from the end as it was.
     const struct stat after = StatOf(path);
