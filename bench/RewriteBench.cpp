@@ -10,10 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -72,6 +74,43 @@ long PeakKiB(const std::string& path)
     return child.exitCode == 0 ? child.usage.ru_maxrss : -1;
 }
 
+// A file of 10 GiB that holds 4 KiB of data behind its tag, the rest
+// holes: a save reads and writes its data alone, so it takes about as long
+// as a small file's.
+void RunSparseRewrite(const std::string& workFolder)
+{
+    constexpr std::int64_t kLength = std::int64_t{10} << 30;
+    constexpr double kTargetSeconds = 1.0;
+    const std::string path = workFolder + "/sparse.mp3";
+    const std::string tag = fixtures::Tag(fixtures::TextFrame("TIT2", "Old title"), 500);
+    const std::string data = fixtures::Audio(4096);
+    {
+        const ID3v2::FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (!file || ::pwrite(file.Get(), tag.data(), tag.size(), 0) != static_cast<ssize_t>(tag.size()) ||
+            ::pwrite(file.Get(), data.data(), data.size(), kLength / 2) != static_cast<ssize_t>(data.size()) ||
+            ::ftruncate(file.Get(), kLength) != 0) {
+            std::printf("\nSparse rewrite: cannot make the sparse file\n");
+            return;
+        }
+    }
+    std::printf("\nSparse rewrite: a 10 GiB file holding 4 KiB of data\n");
+    const auto seconds = [](const auto& body) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = body();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return done ? took.count() : -1.0;
+    };
+    const double write = seconds([&] {
+        TID3v2 tag = NewFields();
+        return tag.WriteTag(path);
+    });
+    const double remove = seconds([&] { return TID3v2().RemoveTag(path); });
+    std::remove(path.c_str());
+    for (const auto& [what, took] : {std::pair{"WriteTag", write}, std::pair{"RemoveTag", remove}})
+        std::printf("  %-9s %.3f s   target < %.0f s: %s\n", what, took, kTargetSeconds,
+                    took >= 0 && took < kTargetSeconds ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int WriteTagMode(const std::string& path)
@@ -114,6 +153,7 @@ void RunRewriteBench(const std::string& workFolder)
     const double growth = std::abs(static_cast<double>(peaks[1] - peaks[0]));
     std::printf("    difference %.0f KiB   target <= %.0f KiB: %s\n", growth, kMemoryTargetKiB,
                 peaks[0] > 0 && peaks[1] > 0 && growth <= kMemoryTargetKiB ? "met" : "MISSED");
+    RunSparseRewrite(workFolder);
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 // WriteTag on a large file against the same safe sequence done by standard
-// tools, and the peak memory of a rewrite for a small and a huge file.
+// tools, the peak memory of a rewrite for a small and a huge file, and a
+// save of a huge sparse file.
 #pragma once
 
 #include <string>

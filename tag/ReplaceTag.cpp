@@ -6,6 +6,7 @@
 #include "tag/file/FileContent.h"
 #include "tag/file/FileCopy.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/FileStart.h"
 #include "tag/file/FreeSpace.h"
 #include "tag/file/InodeFlags.h"
 #include "tag/file/Leftovers.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -74,8 +76,9 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     if (!build && audioStart == 0)
         return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
     const std::int64_t audioLength = info.FileSize - audioStart;
-    // What the old tag held when the save began, to be compared at the end.
-    const auto oldTag = DigestOf(file.File(), 0, audioStart, &why);
+    // What the old header and tag held when the save began, to be compared
+    // at the end: the header even where there was no tag.
+    const auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
     if (!oldTag)
         return false;
     std::optional<std::string> newTag;
@@ -104,7 +107,10 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
         return false;
     if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
         return Fail(&why, FailureFromError(errno, FailureKind::kSystemError, {}));
-    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why))
+    // Once another program opens the file for writing the save is refused
+    // anyway: the copy stops within a step.
+    const auto notOpenedElsewhere = [&file] { return !file.OpenedForWriting(); };
+    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
@@ -116,21 +122,18 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     // audio the new file holds.
     if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why))
         return false;
-    const auto tagNow = DigestOf(file.File(), 0, audioStart, &why);
-    if (!tagNow)
-        return false;
-    if (tagNow != oldTag)
-        return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    const auto lastLook = [&file, &why] {
+    const auto lastLook = [&file, &oldTag, &why] {
         if (!file.Unchanged())
             return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why))
+            return false;
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook)) {
+    if (!temporary.ReplaceIf(file.Name(), lastLook, [&file] { return file.StillQuiet(); })) {
         if (!why.Failed())
             why = temporary.Why();
         return false;

@@ -20,14 +20,15 @@ using TagBuilder = std::function<std::optional<std::string>(int file, const TagI
 // byte behind the file's old tag into a new file beside it, syncs it and
 // renames it over the file (a link is followed, once), so that the name
 // holds either the whole old content or the whole new one. The new file
-// keeps the old one's owner, group, mode, ACL, extended attributes, inode
-// flags and project id, or the file is not replaced. build runs on the
+// keeps the old one's owner, group, mode (set-id bits as a write by this
+// process leaves them), ACL, extended attributes, inode flags and project
+// id, or the file is not replaced. build runs on the
 // pinned file after the old tag's digest is taken, so what it reads is
 // checked with the rest.
 //
 // False, with the file untouched and nothing left beside it, when anything
-// fails before the rename, or when another program changed the file during
-// the save; why gives the reason (a build that gives none: kTooLarge). Also
+// fails before the rename, or when another program has the file open for
+// writing, writes or changes it during the save; why gives the reason (a build that gives none: kTooLarge). Also
 // false, with the new content in place, when the folder cannot be synced
 // after the rename.
 bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why);

@@ -1,5 +1,6 @@
 #include "tag/file/FileContent.h"
 
+#include "tag/file/DataRuns.h"
 #include "tag/file/FileHandle.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
     return digest;
 }
 
-bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why)
+namespace {
+
+bool SameData(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why)
 {
     const auto size = static_cast<std::size_t>(std::min(length, kChunk));
     std::vector<char> left(size);
@@ -54,6 +57,51 @@ bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::in
         if (*gotLeft != want || *gotRight != want || std::memcmp(left.data(), right.data(), want) != 0)
             return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
         done += static_cast<std::int64_t>(want);
+    }
+    return true;
+}
+
+// Whether the length bytes of fd from offset read as zeros: only its runs
+// of data there are read.
+bool Zeros(int fd, std::int64_t offset, std::int64_t length, Failure* why)
+{
+    const std::int64_t end = offset + length;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
+    for (std::int64_t at = offset; at < end;) {
+        const auto run = NextDataRun(fd, at, end);
+        if (!run)
+            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        for (std::int64_t from = run->start; from < run->end;) {
+            const auto want = static_cast<std::size_t>(std::min(run->end - from, kChunk));
+            const auto got = ReadAt(fd, from, buffer.data(), want);
+            if (!got)
+                return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+            if (*got != want || std::any_of(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(want),
+                                            [](char c) { return c != 0; }))
+                return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+            from += static_cast<std::int64_t>(want);
+        }
+        at = run->end;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why)
+{
+    // Walked along a's runs of data: its holes are not read, and must be
+    // zeros in b too, where the copy left holes of its own (b's data there
+    // is no more than the blocks it shares with a run).
+    const std::int64_t end = aOffset + length;
+    for (std::int64_t at = aOffset; at < end;) {
+        const auto run = NextDataRun(a, at, end);
+        if (!run)
+            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        if (!Zeros(b, bOffset + (at - aOffset), run->start - at, why) ||
+            !SameData(a, run->start, b, bOffset + (run->start - aOffset), run->end - run->start, why))
+            return false;
+        at = run->end;
     }
     return true;
 }

@@ -18,8 +18,10 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
 
 // Whether a holds from aOffset exactly the length bytes b holds from
 // bOffset. Read in small chunks, so the compare costs little beside the
-// copy: both files are in the page cache after it. When not, *why, if
-// given, tells whether a read failed or the bytes differ or end early.
+// copy: both files are in the page cache after it. Only a's runs of data
+// are read (DataRuns.h), and b's data where a has holes, which must be
+// zeros: a sparse file's holes cost nothing. When not, *why, if given,
+// tells whether a read failed or the bytes differ or end early.
 bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why = nullptr);
 
 }  // namespace ID3v2

@@ -139,7 +139,8 @@ Copied CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::
 
 }  // namespace
 
-bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition, Failure* why)
+bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition, Failure* why,
+               const std::function<bool()>& goOn)
 {
     const auto failed = [why] { return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {})); };
     const std::int64_t end = offset + length;
@@ -152,6 +153,10 @@ bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::i
         if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
             return failed();
         for (std::int64_t from = run->start; from < run->end; from += kWritebackStep) {
+            // Another program has begun to write the file: the rest would
+            // be copied for nothing.
+            if (goOn && !goOn())
+                return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
             const Copied copied =
                 CopyData(in, from, std::min(kWritebackStep, run->end - from), out, outPosition + (from - offset));
             if (copied == Copied::kEndedEarly)

@@ -4,6 +4,7 @@
 #include "tag/file/Failure.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace ID3v2 {
 
@@ -13,10 +14,11 @@ namespace ID3v2 {
 // block boundary copy_file_range copies it (and may share the blocks);
 // elsewhere, where it is slower, a pipe between the two files does. Where
 // the kernel can do neither, a fixed 1 MiB buffer does. Every 8 MiB the
-// disk is asked to start writing out, so a sync afterwards waits less. False
-// when any call fails or in holds fewer bytes than that; *why, when given,
+// disk is asked to start writing out, so a sync afterwards waits less, and
+// goOn, when given, is asked whether to go on at all. False when any call
+// fails, in holds fewer bytes than that, or goOn says no; *why, when given,
 // then tells which (its path is the caller's).
 bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition,
-               Failure* why = nullptr);
+               Failure* why = nullptr, const std::function<bool()>& goOn = {});
 
 }  // namespace ID3v2

@@ -1,5 +1,7 @@
 #include "tag/file/FileHandle.h"
 
+#include "tag/file/PathDescriptor.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,8 +47,13 @@ FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLin
             *why = std::move(failure);
         return FileHandle();
     };
-    // Look before opening: opening a device or a pipe can have effects of
-    // its own.
+    FileHandle opened;
+    const PathOpen how = OpenRegularThroughPath(folder, name, followLinks, &opened, info, why);
+    if (how != PathOpen::kNoProcFs)
+        return opened;
+    // Without /proc: look before opening, since opening a device or a pipe
+    // can have effects of its own. The name can still be pointed at one in
+    // between.
     struct stat before {};
     if (::fstatat(folder, name.c_str(), &before, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return fail(FailureFromError(errno, FailureKind::kSystemError, name));

@@ -49,7 +49,10 @@ void RemoveIfLeftOver(int folder, const std::string& name)
 {
     struct stat info {};
     const FileHandle file = OpenRegularFileAt(folder, name, false, &info);
-    if (!file || info.st_uid != ::geteuid() || info.st_nlink != 1 || !LockedByNoOne(file.Get()))
+    // Root's save may have been of another user's file, whose new file it
+    // gave to that user before it was killed: root removes any owner's.
+    const bool owned = ::geteuid() == 0 || info.st_uid == ::geteuid();
+    if (!file || !owned || info.st_nlink != 1 || !LockedByNoOne(file.Get()))
         return;
     // Locked now, so no other rewrite removes it meanwhile; the name must
     // still be this file's.

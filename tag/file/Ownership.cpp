@@ -1,5 +1,7 @@
 #include "tag/file/Ownership.h"
 
+#include "tag/file/SetIdBits.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,7 +51,7 @@ bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* wh
 {
     if (!keepsOwners)
         return true;
-    const mode_t wanted = (original.st_mode & 0777) | S_IWUSR;
+    const mode_t wanted = ModeAfterWrite(original.st_mode) | S_IWUSR;
     struct stat now {};
     if (::fchmod(to, wanted) != 0 || ::fstat(to, &now) != 0)
         return Fail(why, Failure{FailureKind::kModeNotKept, std::strerror(errno), {}});

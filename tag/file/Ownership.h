@@ -26,7 +26,8 @@ bool GiveOwner(int to, const struct stat& original, bool& keepsOwners, Failure* 
 
 // The original's permission bits with only the owner's write bit added: the
 // file is no longer read-only, and nobody gains access they did not have.
-// Set-user-ID and set-group-ID are dropped, as any write drops them.
+// Set-user-ID, set-group-ID and the sticky bit are as a write by this
+// process would leave them (SetIdBits.h).
 // Checked afterwards, like the owner.
 bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* why = nullptr);
 

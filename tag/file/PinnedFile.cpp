@@ -129,6 +129,9 @@ bool PinnedFile::Open(const std::string& path)
     }
     if (!SameFile(info_, *opened))
         return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
+    // Refused while another program has the file open for writing.
+    if (!watch_.Start(File()))
+        return fail(FailureOf(FailureKind::kLocked, path));
 
     // Held until the end, so no cooperating program reads or writes the file
     // while it is copied. A lock taken on a file that another rewrite has
@@ -161,14 +164,16 @@ bool PinnedFile::Unchanged() const
     struct stat now {};
     return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
            now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-           SameTime(now.st_ctim, info_.st_ctim);
+           SameTime(now.st_ctim, info_.st_ctim) && watch_.Quiet();
 }
 
 void PinnedFile::LetGoBeforeRename()
 {
     // A failed close of a descriptor that was only read loses nothing.
-    if (onFuse_)
-        (void)file_.Close();
+    if (!onFuse_)
+        return;
+    watch_.Stop();
+    (void)file_.Close();
 }
 
 }  // namespace ID3v2

@@ -7,6 +7,7 @@
 
 #include "tag/file/Failure.h"
 #include "tag/file/FileHandle.h"
+#include "tag/file/WriteWatch.h"
 
 #include <sys/stat.h>
 
@@ -19,7 +20,9 @@ public:
     // Opens path as the kernel would for this user (a link that
     // fs.protected_symlinks forbids is not followed), then its folder and
     // the regular file in it, and locks the file against every other
-    // program without waiting. False when any of that fails; when the file
+    // program without waiting, watching it from before the lock on
+    // (WriteWatch.h). False when any of that fails; when another program
+    // has it open for writing, where the kernel gives leases; when the file
     // is locked by anyone in any way (flock, POSIX or open-file-description
     // lock, of any part); when the name no longer names the locked file
     // (another rewrite replaced it meanwhile); or when the file or its
@@ -37,11 +40,22 @@ public:
     // The file as it was when opened.
     const struct stat& Info() const { return info_; }
 
-    // True while the name still names the locked file, and the file still
-    // has the size and the modification and change times it had when it
-    // was opened. Where the clock is coarse a write may leave the times as
-    // they were: the content itself is compared as well, by the caller.
+    // True while the name still names the locked file, the file still has
+    // the size and the modification and change times it had when it was
+    // opened, and since it was opened no other program opened it for
+    // writing and no change of it was reported (WriteWatch.h). Where the
+    // clock is coarse and the kernel reports nothing a write may leave all
+    // that as it was: the content itself is compared as well, by the caller.
     bool Unchanged() const;
+
+    // Whether another program has opened the file for writing since: a
+    // copy in progress gives up.
+    bool OpenedForWriting() const { return watch_.LeaseBroken(); }
+
+    // What the kernel has told since the last look (an open for writing, a
+    // reported change), asked without a call of the file system: the very
+    // last check before the rename.
+    bool StillQuiet() const { return watch_.Quiet(); }
 
     // On FUSE the file is let go (with its locks) before it is renamed
     // over: the FUSE library would otherwise hide a file still open under
@@ -52,6 +66,8 @@ public:
 private:
     FileHandle folder_;
     FileHandle file_;
+    // Before file_ goes, the lease on it goes.
+    WriteWatch watch_;
     std::string name_;
     std::string folderPath_;
     struct stat info_ {};

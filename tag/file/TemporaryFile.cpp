@@ -100,7 +100,7 @@ bool TemporaryFile::GiveName()
     return Failed();
 }
 
-bool TemporaryFile::RenameOver(const std::string& name)
+bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& stillQuiet)
 {
     // Another program may have put a file of its own under our name: that
     // one is not ours to put in the file's place.
@@ -116,6 +116,10 @@ bool TemporaryFile::RenameOver(const std::string& name)
         return Failed();
     if (!file_.Close())
         return Failed(FailureKind::kDriveError);
+    if (stillQuiet && !stillQuiet()) {
+        why_ = FailureOf(FailureKind::kChangedMeanwhile, {});
+        return false;
+    }
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return Failed();
     name_.clear();

@@ -12,6 +12,7 @@
 #include "tag/file/Failure.h"
 #include "tag/file/FileHandle.h"
 
+#include <functional>
 #include <string>
 
 namespace ID3v2 {
@@ -39,11 +40,13 @@ public:
     // right before: the last look at the file being replaced, with nothing
     // but the rename after it. Once this succeeds the file is no longer ours
     // to remove. The written descriptor is closed before the rename, and a
-    // failed close refuses it.
+    // failed close refuses it. stillQuiet(), when given, is asked once more
+    // after that close, right before the rename: a check that costs no
+    // call of the file system (what the kernel has told meanwhile).
     template <typename Check>
-    bool ReplaceIf(const std::string& name, Check stillSafe)
+    bool ReplaceIf(const std::string& name, Check stillSafe, const std::function<bool()>& stillQuiet = {})
     {
-        return GiveName() && stillSafe() && RenameOver(name);
+        return GiveName() && stillSafe() && RenameOver(name, stillQuiet);
     }
 
 private:
@@ -51,7 +54,7 @@ private:
     bool Failed(FailureKind otherwise = FailureKind::kSystemError);
     bool Lock();
     bool GiveName();
-    bool RenameOver(const std::string& name);
+    bool RenameOver(const std::string& name, const std::function<bool()>& stillQuiet);
 
     int folder_;
     FileHandle file_;

@@ -251,7 +251,7 @@ TEST(ReplaceTag, FailsWhileAnotherProgramHasTheFileLocked)
 TEST(ReplaceTag, ClearsTheReadOnlyStateButNeverWidensAccess)
 {
     const std::pair<mode_t, mode_t> cases[] = {
-        {0444, 0644}, {0400, 0600}, {0600, 0600}, {0640, 0640}, {0755, 0755}, {04755, 0755},
+        {0444, 0644}, {0400, 0600}, {0600, 0600}, {0640, 0640}, {0755, 0755},
     };
     for (const auto& [before, after] : cases) {
         TempFolder folder;

@@ -56,9 +56,13 @@ constexpr OwnerCase kCases[] = {
 
 TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
 {
+    int made = 0;
     for (const OwnerCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        const std::string inside = bind_.Beneath("a.mp3");
+        // A fresh name for each: FUSE keeps a name's attributes for a while,
+        // and would show the last case's mode for a new file under it.
+        const std::string name = "a" + std::to_string(++made) + ".mp3";
+        const std::string inside = bind_.Beneath(name);
         WriteFile(inside, kOld);
         ASSERT_EQ(::chown(inside.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(inside.c_str(), c.mode), 0);
@@ -68,7 +72,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
         TID3v2 tag;
         tag.SetTitle("New");
         const bool saved = c.why == ID3v2::FailureKind::kNone;
-        EXPECT_EQ(tag.WriteTag(bind_.Path("a.mp3")), saved);
+        EXPECT_EQ(tag.WriteTag(bind_.Path(name)), saved);
         EXPECT_EQ(tag.LastFailure().kind, c.why);
 
         struct stat after {};
@@ -76,7 +80,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_TRUE(FuseFolderHolds(bind_.Beneath(""), {"a.mp3"}));
+        EXPECT_TRUE(FuseFolderHolds(bind_.Beneath(""), {name}));
         if (!saved) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
             EXPECT_TRUE(ReadFile(inside) == kOld);

@@ -226,18 +226,42 @@ TEST(Leftovers, OnlyOurUnlockedRegularFilesOfThisUserGo)
     }
 }
 
-TEST(Leftovers, AnotherUsersFileOfOurNameStays)
+// Root's save of another user's file gives its new file to that user from
+// the start, so what a killed one leaves is that user's: root removes a
+// leftover whoever owns it. Any other user removes only its own.
+TEST(Leftovers, RootRemovesAnyOwnersLeftoverAndOthersOnlyTheirOwn)
 {
     if (!CanActAsOthers())
         GTEST_SKIP() << "needs root, to make a file of another user";
-    TempFolder folder;
-    const std::string path = folder.Path("a.mp3");
-    WriteFile(path, kOld);
-    PlainFile(folder.Path(kOurs));
-    ASSERT_EQ(::chown(folder.Path(kOurs).c_str(), kDaemon, kDaemonGroup), 0);
+    struct Case {
+        const char* name;
+        uid_t saver;
+        gid_t saverGroup;
+        uid_t leftoverOwner;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"root, daemon's leftover", 0, 0, kDaemon, true},
+        {"root, its own", 0, 0, 0, true},
+        {"daemon, root's leftover", kDaemon, kDaemonGroup, 0, false},
+        {"daemon, nobody's leftover", kDaemon, kDaemonGroup, kNobody, false},
+        {"daemon, its own", kDaemon, kDaemonGroup, kDaemon, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ASSERT_EQ(::chmod(folder.Path("").c_str(), 0777), 0);
+        const std::string path = folder.Path("a.mp3");
+        WriteFile(path, kOld);
+        ASSERT_EQ(::chown(path.c_str(), kDaemon, kDaemonGroup), 0);
+        PlainFile(folder.Path(kOurs));
+        ASSERT_EQ(::chown(folder.Path(kOurs).c_str(), c.leftoverOwner, c.leftoverOwner == 0 ? 0 : kDaemonGroup), 0);
 
-    EXPECT_TRUE(Save(path));
-    EXPECT_EQ(FolderNames(folder.Path("")), (std::vector<std::string>{kOurs, "a.mp3"}));
+        EXPECT_EQ(AsUser(c.saver, c.saverGroup, [path] { return Save(path); }), true);
+        const std::vector<std::string> expected =
+            c.removed ? std::vector<std::string>{"a.mp3"} : std::vector<std::string>{kOurs, "a.mp3"};
+        EXPECT_EQ(FolderNames(folder.Path("")), expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// A file another program holds locked, in any of the ways Linux offers,
-// is not saved: its work may be under way. A file merely open elsewhere is.
+// A file another program holds locked, in any of the ways Linux offers, or
+// holds open for writing (which the save's read lease tells), is not saved:
+// its work may be under way. A file merely open for reading elsewhere, as by
+// a player, is.
 #include "tag/ID3v2.h"
 
 #include "LockHolder.h"
@@ -54,6 +56,7 @@ bool TakeLock(const LockCase& c, int fd)
 }
 
 constexpr LockCase kCases[] = {
+    {"merely open, for reading", Kind::kOpenOnly, F_RDLCK, 0, 0},
     {"merely open, for writing", Kind::kOpenOnly, F_WRLCK, 0, 0},
     {"flock, shared", Kind::kFlock, F_RDLCK, 0, 0},
     {"flock, exclusive", Kind::kFlock, F_WRLCK, 0, 0},
@@ -66,14 +69,14 @@ constexpr LockCase kCases[] = {
     {"open-file-description write lock on the tag's header", Kind::kOfd, F_WRLCK, 0, 10},
 };
 
-TEST(Locks, AFileLockedElsewhereInAnyWayIsRefusedAndOneMerelyOpenIsSaved)
+TEST(Locks, AFileLockedOrOpenForWritingElsewhereIsRefusedAndOneOpenForReadingIsSaved)
 {
     for (const LockCase& c : kCases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string path = folder.Path("a.mp3");
         WriteFile(path, kOld);
-        const bool locked = c.kind != Kind::kOpenOnly;
+        const bool locked = c.kind != Kind::kOpenOnly || c.type == F_WRLCK;
         {
             const LockHolder holder(path, c.type == F_WRLCK, [&c](int fd) { return TakeLock(c, fd); });
             ASSERT_TRUE(holder.Holding());

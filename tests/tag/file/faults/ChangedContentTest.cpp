@@ -3,9 +3,12 @@
 // clock is coarse (ext4 with 128-byte inodes keeps whole seconds, FAT 2 s),
 // or a second write into a page already dirty through a shared mapping, on
 // any file system. The fault shim holds the save right after the sync of its
-// new file and says so, and the change lands then. The save must see it in
-// the bytes, say false and leave the other program's version.
+// new file and says so, and the change lands then; it gives the save no
+// lease and no watch, as where the kernel has none, since the lease alone
+// would refuse a file mapped for writing at once. The save must see the
+// change in the bytes, say false and leave the other program's version.
 #include "FatImage.h"
+#include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
 #include "HeldSave.h"
@@ -54,21 +57,6 @@ struct stat StatOf(int fd)
     return info;
 }
 
-// Waits for the start of a second, so that a run of well under a second
-// falls within it, and a clock of whole seconds does not move.
-void WaitForAFreshSecond()
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const long start = now.tv_sec;
-    while (now.tv_sec == start) {
-        std::this_thread::sleep_for(1ms);
-        ::clock_gettime(CLOCK_REALTIME, &now);
-    }
-    // The kernel stamps files from a clock that moves once a tick, behind.
-    std::this_thread::sleep_for(20ms);
-}
-
 struct Unmapper {
     std::size_t size;
     void operator()(char* map) const { ::munmap(map, size); }
@@ -100,7 +88,7 @@ bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
 
     // The change lands as soon as the new file is synced; the hold after
     // the sync keeps the save from going on meanwhile.
-    RewriteProcess save(path, "New", {"fsync:1:delay1500"});
+    RewriteProcess save(path, "New", {Without("fsync:1:delay1500")});
     EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
     if (how == How::kWriteInPlace)

@@ -43,7 +43,8 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(appender, 0);
 
-    RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    // Without a lease, which would refuse the file open for writing at once.
+    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     std::string appended;
     for (int chunk = 0; chunk < 3; ++chunk) {
@@ -155,10 +156,12 @@ TEST(ConcurrentChanges, OfTwoSavesAtOnceOneGivesWay)
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
 }
 
-// The file is looked at (a regular file, not a link) before it is opened.
-// Another file renamed over the name between the look and the open is not
-// the one that was looked at: it is left as it is, and the save refused.
-TEST(ConcurrentChanges, AFileSwappedInBetweenTheLookAndTheOpenIsLeftAlone)
+// The name is opened without opening the file (O_PATH), looked at there (a
+// regular file, not a link), and only then opened for reading, through that
+// descriptor. Another file renamed over the name right after the look is
+// not what gets opened, nor what is rewritten: it is left as it is, and the
+// save refused, since the name no longer holds the file it locked.
+TEST(ConcurrentChanges, AFileSwappedInAfterTheLookIsLeftAlone)
 {
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
@@ -166,13 +169,15 @@ TEST(ConcurrentChanges, AFileSwappedInBetweenTheLookAndTheOpenIsLeftAlone)
     const std::string fresh = Tag(TextFrame("TIT2", "Downloaded")) + Audio(10000);
     WriteFile(folder.Path("a.mp3.part"), fresh);
 
-    // The first fstatat is that look; the save waits right after it.
-    RewriteProcess save(path, "New", {"fstatat:1:delay400"});
+    // The first fstat looks at what the kernel opens under the path; the
+    // second is the look at the name in its folder. The save waits right
+    // after it.
+    RewriteProcess save(path, "New", {"fstat:2:delay1500"});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before its look at the file";
     ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
     const RewriteResult run = save.Wait();
     const auto look = std::find_if(run.trace.begin(), run.trace.end(),
-                                   [](const TracedCall& t) { return t.call == "fstatat" && t.n == 1; });
+                                   [](const TracedCall& t) { return t.call == "fstat" && t.n == 2; });
     ASSERT_TRUE(look != run.trace.end() && look + 1 != run.trace.end() && (look + 1)->call == "openat")
         << "the save did not wait between its look at the file and the open";
     EXPECT_EQ(run.status, 1);

@@ -244,7 +244,8 @@ TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
     // the pipe takes less at a time), a free space that cannot be asked (it
     // is not judged, as where a file system gives no figures) and a folder
     // that cannot be listed for an earlier save's leftovers (they stay for
-    // the next save); the close of the new file, right before the rename, is
+    // the next save), and a lease or watch that cannot be had (the kernel
+    // offers none); the close of the new file, right before the rename, is
     // checked. After it the new content is in place whatever fails; only the
     // folder's sync can still make the result false, since the rename may
     // not last a power cut.
@@ -253,6 +254,7 @@ TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
         if (c.call == "close" && next && next->call == "renameat")
             return Outcome::kUntouched;
         if (c.call == "close" || c.call == "pipe2" || c.call == "fcntl_pipe_size" || c.call == "fstatvfs" ||
+            c.call == "setlease" || c.call == "inotify_add_watch" ||
             (c.call == "fcntl_dup" && !begun))
             return Outcome::kRewritten;
         if (!renamed)
@@ -320,9 +322,9 @@ TEST(ReplaceTagFaults, TheRewritesMakeEveryCallThatIsMadeToFail)
             called.insert(c.call);
     }
     for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
-                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "getflags", "fsgetxattr", "lseek", "pread", "write",
+                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "setlease", "getflags", "fsgetxattr", "lseek", "pread", "write",
                              "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
-                             "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close"})
+                             "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close", "inotify_add_watch"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";
     std::printf("the calls made to fail:");
     for (const std::string& call : called)

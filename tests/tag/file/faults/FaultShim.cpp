@@ -8,7 +8,8 @@
 //                       "getflags" for FS_IOC_GETFLAGS and so on, "ioctl"
 //                       for any other; an fcntl that duplicates a
 //                       descriptor is "fcntl_dup", one that sizes a pipe
-//                       "fcntl_pipe_size"), N the call's count from 1 or
+//                       "fcntl_pipe_size", one that takes a lease or sets
+//                       up its signal "setlease"), N the call's count from 1 or
 //                       "*" for every one; ACTION is an errno name;
 //                       "short": the call does half of what it was asked
 //                       (at least a byte); "end": a read or copy (pread,
@@ -37,6 +38,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -53,15 +55,15 @@
 namespace {
 
 enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFstatfs, kFstatvfs, kFlock, kFcntl,
-            kFcntlDup, kFcntlPipeSize, kGetflags, kSetflags, kFsgetxattr, kFssetxattr, kIoctl, kLseek, kPread, kWrite,
-            kCopyFileRange, kPipe2, kSplice, kFtruncate, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr,
-            kFremovexattr, kFsync, kClose, kLinkat, kRenameat, kUnlinkat, kCallCount };
+            kFcntlDup, kFcntlPipeSize, kSetlease, kGetflags, kSetflags, kFsgetxattr, kFssetxattr, kIoctl, kLseek, kPread,
+            kWrite, kCopyFileRange, kPipe2, kSplice, kFtruncate, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr,
+            kFremovexattr, kFsync, kClose, kLinkat, kRenameat, kUnlinkat, kInotifyAddWatch, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
     "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "fstatfs", "fstatvfs", "flock", "fcntl",
-    "fcntl_dup", "fcntl_pipe_size", "getflags", "setflags", "fsgetxattr", "fssetxattr", "ioctl", "lseek", "pread", "write",
-    "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "fchmod", "flistxattr", "fgetxattr", "fsetxattr",
-    "fremovexattr", "fsync", "close", "linkat", "renameat", "unlinkat"};
+    "fcntl_dup", "fcntl_pipe_size", "setlease", "getflags", "setflags", "fsgetxattr", "fssetxattr", "ioctl", "lseek",
+    "pread", "write", "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "fchmod", "flistxattr", "fgetxattr",
+    "fsetxattr", "fremovexattr", "fsync", "close", "linkat", "renameat", "unlinkat", "inotify_add_watch"};
 
 constexpr int kEvery = 0;
 constexpr int kShort = -1;
@@ -392,21 +394,6 @@ int fstatvfs(int fd, struct statvfs* info)
     return Real<int (*)(int, struct statvfs*)>("fstatvfs")(fd, info);
 }
 
-// Every command takes at most one argument, an integer or a pointer, which
-// is passed on as it came.
-int fcntl(int fd, int command, ...)
-{
-    std::va_list args;
-    va_start(args, command);
-    void* argument = va_arg(args, void*);
-    va_end(args);
-    Entered e;
-    const bool dup = command == F_DUPFD || command == F_DUPFD_CLOEXEC;
-    Enter(dup ? kFcntlDup : command == F_SETPIPE_SZ ? kFcntlPipeSize : kFcntl, e);
-    if (e.action > 0)
-        return Fail(e.action, -1);
-    return Real<int (*)(int, int, ...)>("fcntl")(fd, command, argument);
-}
 
 int ioctl(int fd, unsigned long request, ...)
 {
@@ -633,6 +620,56 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to)
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder, to);
+}
+
+// Every command takes at most one argument, an integer or a pointer, which
+// is passed on as it came. The release of a lease goes through uncounted:
+// the save lets go of it in a signal's handler, where the shim's counting
+// has no place.
+int Fcntl(const char* name, int fd, int command, void* argument)
+{
+    const auto real = Real<int (*)(int, int, ...)>(name);
+    if (command == F_SETLEASE && reinterpret_cast<long>(argument) == F_UNLCK)
+        return real(fd, command, argument);
+    Entered e;
+    const bool dup = command == F_DUPFD || command == F_DUPFD_CLOEXEC;
+    // The lease's signal and owner are set up for it, and go with it.
+    const bool lease = command == F_SETLEASE || command == F_SETSIG || command == F_SETOWN_EX;
+    Enter(lease                      ? kSetlease
+          : dup                      ? kFcntlDup
+          : command == F_SETPIPE_SZ ? kFcntlPipeSize
+                                     : kFcntl,
+          e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return real(fd, command, argument);
+}
+
+int fcntl(int fd, int command, ...)
+{
+    std::va_list args;
+    va_start(args, command);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    return Fcntl("fcntl", fd, command, argument);
+}
+
+int fcntl64(int fd, int command, ...)
+{
+    std::va_list args;
+    va_start(args, command);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    return Fcntl("fcntl64", fd, command, argument);
+}
+
+int inotify_add_watch(int events, const char* path, uint32_t mask)
+{
+    Entered e;
+    Enter(kInotifyAddWatch, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, uint32_t)>("inotify_add_watch")(events, path, mask);
 }
 
 int unlinkat(int folder, const char* path, int flags)

@@ -17,4 +17,14 @@ inline const std::string kAudio = fixtures::Audio((7u << 19) + 5);
 // (or 5 s have passed), while the rest of the audio is still to be copied.
 inline const std::string kHeldInTheCopy = "copy_file_range:*:EXDEV,splice:*:EINVAL,write:2:delay5000";
 
+// A kernel that gives the save neither a lease nor a watch (some FUSE and
+// network file systems): what the save then sees of another program it
+// sees by its own checks alone.
+inline const std::string kNoLeaseNorWatch = "setlease:*:EINVAL,inotify_add_watch:*:ENOSPC";
+
+inline std::string Without(const std::string& rules)
+{
+    return kNoLeaseNorWatch + "," + rules;
+}
+
 }  // namespace faults

@@ -1,9 +1,12 @@
 // While a save runs it holds a lock that programs locking with fcntl or
 // lockf respect: their write lock is refused until the save is done. The
-// fault shim holds the save after its sync so the test acts in the middle.
+// fault shim holds the save after its sync so the test acts in the middle,
+// and gives it no lease: a lease alone would refuse a file open for writing
+// elsewhere, as this one is.
 #include "tag/ID3v2.h"
 
 #include "RewriteProcess.h"
+#include "HeldSave.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -28,7 +31,7 @@ TEST(LockDuringSave, AnotherProgramsWriteLockIsRefusedWhileTheSaveRuns)
     ASSERT_GE(other, 0);
 
     // Held once the new file is synced, the file still locked by the save.
-    RewriteProcess save(path, "New", {"fsync:1:delay600"});
+    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     struct flock probe {};
     probe.l_type = F_WRLCK;

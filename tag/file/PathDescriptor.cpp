@@ -1,0 +1,47 @@
+#include "tag/file/PathDescriptor.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+namespace ID3v2 {
+
+PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool followLinks, FileHandle* file,
+                                struct stat* info, Failure* why)
+{
+    const auto refused = [&](Failure failure) {
+        Fail(why, std::move(failure));
+        return PathOpen::kRefused;
+    };
+    const FileHandle path(
+        ::openat(folder, name.c_str(), O_PATH | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
+    struct stat seen {};
+    if (!path || ::fstat(path.Get(), &seen) != 0)
+        return refused(FailureFromError(errno, FailureKind::kSystemError, name));
+    if (!S_ISREG(seen.st_mode))
+        return refused(FailureOf(FailureKind::kNotRegularFile, name));
+    // The entry reopens the inode the descriptor holds, whatever the name
+    // has come to hold since.
+    const std::string self = "/proc/self/fd/" + std::to_string(path.Get());
+    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!opened) {
+        const int error = errno;
+        struct stat proc {};
+        if (error == ENOENT && ::fstatat(AT_FDCWD, "/proc/self/fd", &proc, 0) != 0)
+            return PathOpen::kNoProcFs;
+        return refused(FailureFromError(error, FailureKind::kSystemError, name));
+    }
+    // Of the flags F_SETFL changes only O_NONBLOCK was set. The file is
+    // described as the open descriptor shows it, and must be the one looked
+    // at.
+    if (::fcntl(opened.Get(), F_SETFL, 0) != 0 || ::fstat(opened.Get(), info) != 0)
+        return refused(FailureFromError(errno, FailureKind::kSystemError, name));
+    if (!SameFile(*info, seen))
+        return refused(FailureOf(FailureKind::kChangedMeanwhile, name));
+    *file = std::move(opened);
+    return PathOpen::kOpened;
+}
+
+}  // namespace ID3v2
