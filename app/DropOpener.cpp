@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cctype>
+
 namespace {
 
 // Nothing is copied, moved or linked: the file is only opened. Copy is
@@ -23,36 +25,19 @@ std::optional<Qt::DropAction> ActionFor(const QDropEvent& event)
     return std::nullopt;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> PercentDecoded(const QByteArray& text)
 {
-    std::string bytes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            bytes.push_back(text[i]);
-            continue;
-        }
-        const int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-        if (high < 0 || low < 0)
+    // A "%" begins an escape of two hexadecimal digits, or the address is
+    // none.
+    const auto hex = [&text](qsizetype at) { return std::isxdigit(static_cast<unsigned char>(text[at])) != 0; };
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && (i + 2 >= text.size() || !hex(i + 1) || !hex(i + 2)))
             return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(text);
     // A zero byte ends a path for the system: such a path names nothing.
-    if (bytes.find('\0') != std::string::npos)
+    if (bytes.contains('\0'))
         return std::nullopt;
-    return bytes;
+    return bytes.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A Save that the library refuses says why on the message's next line and
 // keeps what the user typed, so that once the cause is mended a second Save
 // writes it without retyping.
+#include "FileFlags.h"
 #include "BindfsFolder.h"
 #include "Fixtures.h"
 #include "LoopImage.h"
@@ -29,26 +30,6 @@ namespace {
 QByteArray OldTag()
 {
     return TagOf(3, TextFrame("TIT2", "Morning Song") + TextFrame("TPE1", "The Lumbrels"));
-}
-
-bool SetFlags(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return set;
-}
-
-int GetFlags(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = -1;
-    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
-        flags = -1;
-    if (fd >= 0)
-        ::close(fd);
-    return flags;
 }
 
 std::int64_t FreeBytes(const std::string& path)
@@ -135,9 +116,9 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
         QVERIFY(made.lock >= 0 && ::flock(made.lock, LOCK_EX | LOCK_NB) == 0);
         made.mend = [&made] { return ::close(made.lock) == 0; };
     } else if (cause == "append-only") {
-        const int flags = GetFlags(made.folder);
-        QVERIFY(flags >= 0 && SetFlags(made.folder, flags | FS_APPEND_FL));
-        made.mend = [&made, flags] { return SetFlags(made.folder, flags); };
+        const int flags = fixtures::GetFlags(made.folder);
+        QVERIFY(flags >= 0 && fixtures::SetFlags(made.folder, flags | FS_APPEND_FL));
+        made.mend = [&made, flags] { return fixtures::SetFlags(made.folder, flags); };
     } else if (cause == "full") {
         // Room for less than the file once more.
         const std::string filler = made.folder + "/filler";

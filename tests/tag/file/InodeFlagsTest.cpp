@@ -4,6 +4,7 @@
 // replaced, is refused before anything is made.
 #include "tag/ID3v2.h"
 
+#include "FileFlags.h"
 #include "AsUser.h"
 #include "Files.h"
 #include "LoopImage.h"
@@ -29,26 +30,6 @@ using namespace fixtures;
 namespace {
 
 const std::string kOld = Tag(TextFrame("TIT2", "Old")) + Audio(20000);
-
-int GetFlags(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = -1;
-    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
-        flags = -1;
-    if (fd >= 0)
-        ::close(fd);
-    return flags;
-}
-
-bool SetFlags(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return set;
-}
 
 std::optional<unsigned> GetProject(const std::string& path)
 {
