@@ -82,9 +82,14 @@ void TFieldEdit::FlashCut()
         return;
     showingCut_ = true;
     const QString plain = styleSheet();
+    // A style sheet puts the box back to the application's font, not the
+    // window's: the font it had is given again each time.
+    const QFont shown = font();
     setStyleSheet(QString::fromLatin1(kCutStyle));
-    QTimer::singleShot(kFlashMilliseconds, this, [this, plain] {
+    setFont(shown);
+    QTimer::singleShot(kFlashMilliseconds, this, [this, plain, shown] {
         setStyleSheet(plain);
+        setFont(shown);
         showingCut_ = false;
     });
 }

@@ -61,18 +61,22 @@ void TMainForm::FollowFolder(const FolderEvents& events)
 
 void TMainForm::ShowTagAgain()
 {
-    const std::string path = FileList->SelectedPath();
+    // The file the boxes show, which the list may have left already (a
+    // question about its edits is open).
+    const std::string path = ShownPath;
     if (path.empty())
         return;
     FolderWatcher->WatchFile(path);
     // What cannot be read now (another program halfway through writing it)
-    // shows as nothing; its next change shows it again. The user's own
-    // texts stay in their boxes.
-    const bool read = FileExists(path) && TagObject->ReadTag(path);
+    // shows as such; its next change shows it again. The user's own texts
+    // stay in their boxes.
+    ClearFacts();
+    const bool read = TagObject->ReadTag(path);
+    if (read)
+        ShowFacts();
+    else
+        ShowUnreadable(path);
     const bool exists = read && TagObject->Exists();
-    TagExistsValue->setText(!read ? QString() : exists ? QStringLiteral("Yes") : QStringLiteral("No"));
-    VersionValue->setText(exists ? QStringLiteral("2.") + QString::number(TagObject->Version()) : QString());
-    SizeValue->setText(exists ? QString::number(TagObject->Size()) + QStringLiteral(" bytes") : QString());
     for (const ID3v2::Field& field : ID3v2::kFields) {
         TFieldEdit* box = FieldEdit(field.slot);
         if (box->Edited())

@@ -14,9 +14,19 @@ TWrappedText::TWrappedText(const QString& text, int maxWidth, QWidget* parent)
     setAccessibleName(text);
 }
 
+namespace {
+
+// A layout breaks lines at U+2028 alone: each "\n" of a message is one.
+QString WithLineBreaks(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+}  // namespace
+
 int TWrappedText::Layout(int width, QPainter* painter) const
 {
-    QTextLayout layout(text_, font());
+    QTextLayout layout(WithLineBreaks(text_), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -40,7 +50,9 @@ int TWrappedText::heightForWidth(int width) const
 
 QSize TWrappedText::sizeHint() const
 {
-    const int natural = fontMetrics().horizontalAdvance(text_) + 1;
+    int natural = 1;
+    for (const QString& line : text_.split(QLatin1Char('\n')))
+        natural = std::max(natural, fontMetrics().horizontalAdvance(line) + 1);
     const int width = std::min(natural, maxWidth_);
     return QSize(width, heightForWidth(width));
 }

@@ -40,9 +40,9 @@ bool HasRoomFor(const PinnedFile& file, std::int64_t tagLength, std::int64_t aud
                 Failure* why)
 {
     const auto free = FreeBytesForUser(file.Folder());
-    const auto data = DataBytes(file.File(), audioStart, audioLength);
+    const auto data = DataBytes(file.File(), audioStart, audioLength, why);
     if (!data)
-        return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+        return false;
     return !free || tagLength + *data <= *free || Fail(why, FailureOf(FailureKind::kNoRoom, {}));
 }
 
@@ -81,6 +81,18 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     const auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
     if (!oldTag)
         return false;
+    // The header again: a program that rewrote the file between the two
+    // reads would have the digest taken of its new bytes, and the save go on
+    // from the header it no longer holds.
+    TagInfo again;
+    if (!ReadHeader(file.File(), original.st_size, again, &why)) {
+        // It was whole a moment ago.
+        if (why.kind == FailureKind::kTooShort)
+            why.kind = FailureKind::kChangedMeanwhile;
+        return false;
+    }
+    if (EncodeHeader(again) != EncodeHeader(info))
+        return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
     std::optional<std::string> newTag;
     if (build) {
         newTag = build(file.File(), info);

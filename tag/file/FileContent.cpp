@@ -68,9 +68,9 @@ bool Zeros(int fd, std::int64_t offset, std::int64_t length, Failure* why)
     const std::int64_t end = offset + length;
     std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
     for (std::int64_t at = offset; at < end;) {
-        const auto run = NextDataRun(fd, at, end);
+        const auto run = NextDataRun(fd, at, end, why);
         if (!run)
-            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+            return false;
         for (std::int64_t from = run->start; from < run->end;) {
             const auto want = static_cast<std::size_t>(std::min(run->end - from, kChunk));
             const auto got = ReadAt(fd, from, buffer.data(), want);
@@ -95,9 +95,9 @@ bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::in
     // is no more than the blocks it shares with a run).
     const std::int64_t end = aOffset + length;
     for (std::int64_t at = aOffset; at < end;) {
-        const auto run = NextDataRun(a, at, end);
+        const auto run = NextDataRun(a, at, end, why);
         if (!run)
-            return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+            return false;
         if (!Zeros(b, bOffset + (at - aOffset), run->start - at, why) ||
             !SameData(a, run->start, b, bOffset + (run->start - aOffset), run->end - run->start, why))
             return false;

@@ -146,9 +146,9 @@ bool CopyRange(int in, std::int64_t offset, std::int64_t length, int out, std::i
     const std::int64_t end = offset + length;
     std::int64_t dataEnd = offset;
     for (std::int64_t at = offset; at < end;) {
-        const auto run = NextDataRun(in, at, end);
+        const auto run = NextDataRun(in, at, end, why);
         if (!run)
-            return failed();
+            return false;
         // A hole is skipped, and stays one in out.
         if (run->start > at && ::lseek(out, static_cast<off_t>(run->start - at), SEEK_CUR) < 0)
             return failed();

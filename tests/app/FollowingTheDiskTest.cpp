@@ -99,6 +99,8 @@ private slots:
     void f5ReadsAgainAtOnce();
     void saveNeverWritesOverWhatWasNotSeen_data();
     void saveNeverWritesOverWhatWasNotSeen();
+    void aChangeMetByTheLeaveQuestionIsShownOnItsOwnFile();
+    void anUnreadableFileWrittenWholeShowsWithoutItsReason();
 
 private:
     TestFolder folder_;
@@ -309,6 +311,45 @@ void FollowingTheDiskTest::saveNeverWritesOverWhatWasNotSeen()
     window.ClickButton("SaveButton");
     QCOMPARE(catcher.Texts().size(), 1);
     COMPARE_MUTAGEN_FIELDS(path, shown);
+}
+
+// The question on leaving edits, answered Save, meets a change another
+// program made since the file was shown: the window stays on that file,
+// shows the change on it and follows it on.
+void FollowingTheDiskTest::aChangeMetByTheLeaveQuestionIsShownOnItsOwnFile()
+{
+    const QString path = folder_.PathOf("song.mp3");
+    WriteFile(path, TagOf(3, TextFrame("TIT2", "Old title") + TextFrame("TPE1", "Their artist")) + Audio());
+    WriteFile(folder_.PathOf("zzz.mp3"),
+              TagOf(3, TextFrame("TIT2", "Other title") + TextFrame("TALB", "Other album")) + Audio());
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Save"));
+    window.ClickFile("song.mp3");
+    window.Type("ArtistEdit", QStringLiteral("Mine"));
+    QVERIFY(MutagenChanges(path, {"TIT2", "Their title"}));
+    window.ClickFile("zzz.mp3");
+    QCOMPARE(Chosen(*window.List("FileList")), QStringLiteral("song.mp3"));
+    QCOMPARE(window.Boxes().mid(3), (QStringList{"Their title", "Mine", "", "", "", "", ""}));
+    QVERIFY(MutagenChanges(path, {"TALB", "Their album"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[5], QStringLiteral("Their album"), kWithin);
+}
+
+// A file shown as one that cannot be read, which another program then
+// writes whole: its tag shows, and the reason it could not be read goes.
+void FollowingTheDiskTest::anUnreadableFileWrittenWholeShowsWithoutItsReason()
+{
+    const QString path = folder_.PathOf("song.mp3");
+    WriteFile(path, QByteArray("ID3", 3));
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("song.mp3");
+    QVERIFY(!window.Box("SizeValue")->toolTip().isEmpty());
+    WriteFile(path, TagOf(3, TextFrame("TIT2", "Now a title")) + Audio());
+    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[3], QStringLiteral("Now a title"), kWithin);
+    QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
+    QCOMPARE(window.Box("SizeValue")->toolTip(), QString());
+    QCOMPARE(window.Box("TagExistsValue")->accessibleDescription(), QString());
 }
 
 QTEST_MAIN(FollowingTheDiskTest)

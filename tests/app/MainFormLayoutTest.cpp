@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -429,6 +430,9 @@ void MainFormLayoutTest::pasteCutByTheLimitIsShown()
     QVERIFY(edit->ShowingCut());
     QCOMPARE(edit->toolTip(), QStringLiteral("Cut to 250 characters, the most a box takes."));
     QTRY_VERIFY(!edit->ShowingCut());  // a flash, not a lasting mark
+    // And the box is drawn as before, in the window's font.
+    QCOMPARE(edit->font(), window_->Box("TitleEdit")->font());
+    QCOMPARE(QFontInfo(edit->font()).pixelSize(), QFontInfo(window_->Form().font()).pixelSize());
 }
 
 void MainFormLayoutTest::editBoxTakesEveryCharacter_data()

@@ -150,6 +150,7 @@ private slots:
     void saveWithoutAnEditKeepsAllSeven();
     void saveOnFileDeletedAfterListing();
     void longPathWrapsInItsMessage();
+    void theReasonStandsOnALineOfItsOwn();
     void noFileSelected();
     void removeTaggedFile_data();
     void removeTaggedFile();
@@ -479,6 +480,32 @@ void MainFormTest::longPathWrapsInItsMessage()
     QVERIFY2(box.width() <= screen.width(), "the message box is wider than the screen");
     QVERIFY2(box.contains(label), "the text runs off the message box");
     QVERIFY2(label.height() >= 3 * lineHeight, "the long path is not wrapped");
+}
+
+// The path on the first line, the reason on the next, however short both
+// are.
+void MainFormTest::theReasonStandsOnALineOfItsOwn()
+{
+    WriteFile(folder_.PathOf("gone.mp3"), QByteArray("ID3", 3));
+    WindowDriver window(folder_.Path());
+    QVERIFY(QFile::remove(folder_.PathOf("gone.mp3")));
+    int lines = 0;
+    QObject watcher;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &watcher, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr || !shown->isVisible())
+            return;
+        const auto* text = shown->findChild<QWidget*>(QStringLiteral("MessageText"));
+        QVERIFY(text != nullptr);
+        // As wide as it may be, the text still takes its two lines.
+        lines = text->heightForWidth(100000) / text->fontMetrics().height();
+        shown->done(QMessageBox::Ok);
+    });
+    poll.start(10);
+    window.ClickFile("gone.mp3");
+    poll.stop();
+    QCOMPARE(lines, 2);
 }
 
 void MainFormTest::saveOnFileDeletedAfterListing()

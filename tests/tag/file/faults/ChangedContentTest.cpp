@@ -210,6 +210,7 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(theirs.size())), 0);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile) << "a file cut short is no fault of the drive";
     const auto made = [&run](const char* call) {
         return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& c) { return c.call == call; });
     };
@@ -217,6 +218,22 @@ TEST(ChangedContent, AFileCutShortDuringTheCopyIsRefused)
     EXPECT_EQ(made("fsync"), 0) << "the copy went on past the file's end";
     EXPECT_TRUE(ReadFile(path) == theirs) << "the shortened file was replaced";
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
+// Cut short once the new file is synced, to less than the old tag: the
+// compare finds no more data where the audio was, and tells it as a change.
+TEST(ChangedContent, AFileCutShortBeforeTheCompareIsAChangeNotADriveError)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    RewriteProcess save(path, "New", {"fsync:1:delay5000"});
+    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kOld.size() / 2)), 0);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
+    EXPECT_TRUE(ReadFile(path) == kOld.substr(0, kOld.size() / 2)) << "the shortened file was replaced";
 }
 
 }  // namespace

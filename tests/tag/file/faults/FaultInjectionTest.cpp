@@ -483,8 +483,10 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyOrIsRefusedPartWayIsRefused)
         {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:end"},
         {{"write, copy through a pipe", "New", ""}, "splice:1:end"},
         {{"write, copy through a pipe", "New", ""}, "splice:3:end"},
-        // The first read is the header's; the third the copy's second MiB.
-        {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:3:end"},
+        // The first read is the header's, the second the digest of the
+        // file's start, the third the header's again; the fifth the copy's
+        // second MiB.
+        {{"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"}, "pread:5:end"},
         // The first splice fills the pipe, the second empties it into the
         // new file, the third is refused.
         {{"write, copy through a pipe", "New", ""}, "splice:3:EINVAL"},

@@ -117,4 +117,33 @@ TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
     EXPECT_TRUE(ReadFile(view.Beneath("a.mp3")) == retitled) << "the other program's tag was lost";
 }
 
+// A header rewritten between the save's read of it and its digest of the
+// file's start: the digest is of the new bytes, but the save would go on
+// from the old header; it must refuse. No lease or watch, as where the
+// kernel gives neither.
+TEST(HeaderRewrite, AHeaderRewrittenBetweenItsReadAndTheDigestIsRefused)
+{
+    const Ext4WholeSecondsImage image;
+    if (!image.Missing().empty())
+        GTEST_SKIP() << image.Missing();
+    ASSERT_TRUE(image.Mounted());
+    const std::string tagged = kOld + kAudio;
+    const std::string zeroed = std::string(10, '\0') + tagged.substr(10);
+    const std::string folder = image.Path("music");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/a.mp3";
+    WaitForAFreshSecond();
+    WriteFile(path, zeroed);
+    RewriteProcess save(path, "New", {Without("pread:1:delay1000")});
+    ASSERT_TRUE(save.WaitUntilHeld());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, tagged.data(), 40, 0), 40);
+    ::close(fd);
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1) << "the save gave true over the other program's header";
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
+    EXPECT_TRUE(ReadFile(path) == tagged) << "the other program's header was lost";
+}
+
 }  // namespace
