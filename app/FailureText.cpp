@@ -67,6 +67,9 @@ QString ReasonText(const ID3v2::Failure& failure, const std::string& file)
                               "fields, such as cover art, take most of it.");
     case FailureKind::kNothingToRemove:
         return QStringLiteral("The file has no tag.");
+    case FailureKind::kReadOnlyDrive:
+        return QStringLiteral("The drive is read-only (a write-protected card or stick, or mounted read-only); make "
+                              "it writable and try again.");
     case FailureKind::kTagPastEnd:
         return QStringLiteral("The tag claims more bytes than the file holds, so where it ends is not known; the "
                               "file is left as it is.");

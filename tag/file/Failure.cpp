@@ -37,6 +37,9 @@ Failure FailureFromError(int error, FailureKind otherwise, const std::string& pa
     case EIO:
         kind = FailureKind::kDriveError;
         break;
+    case EROFS:
+        kind = FailureKind::kReadOnlyDrive;
+        break;
     case EWOULDBLOCK:
         kind = FailureKind::kLocked;
         break;

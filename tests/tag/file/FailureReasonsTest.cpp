@@ -6,6 +6,7 @@
 #include "tag/ID3v2.h"
 
 #include "AsUser.h"
+#include "ChildProcess.h"
 #include "LockHolder.h"
 #include "TagFixtures.h"
 
@@ -180,3 +181,27 @@ TEST(FailureReasons, ACallThatSucceedsClearsTheLastReason)
 }
 
 }  // namespace
+
+// A drive mounted read-only (a write-protected card, a stick the system
+// would not write) is told as such, not as a refusal of the system.
+TEST(FailureReasons, AReadOnlyDriveIsToldAsSuch)
+{
+    if (!CanActAsOthers())
+        GTEST_SKIP() << "needs root, to mount a folder read-only";
+    TempFolder folder;
+    const std::string inside = folder.Path("inside");
+    const std::string mounted = folder.Path("mounted");
+    ASSERT_EQ(::mkdir(inside.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(mounted.c_str(), 0755), 0);
+    WriteFile(inside + "/a.mp3", Tag(TextFrame("TIT2", "Old")) + Audio(2000));
+    ASSERT_EQ(fixtures::Run({"mount", "--bind", inside, mounted}).exitCode, 0);
+    const bool readOnly = fixtures::Run({"mount", "-o", "remount,ro,bind", mounted}).exitCode == 0;
+    TID3v2 tag;
+    tag.SetTitle("New");
+    const bool saved = readOnly && tag.WriteTag(mounted + "/a.mp3");
+    const ID3v2::FailureKind kind = tag.LastFailure().kind;
+    EXPECT_EQ(fixtures::Run({"umount", mounted}).exitCode, 0);
+    ASSERT_TRUE(readOnly) << "the bind mount could not be made read-only";
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(kind, ID3v2::FailureKind::kReadOnlyDrive);
+}
