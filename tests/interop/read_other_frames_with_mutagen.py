@@ -34,7 +34,7 @@ def shown(value):
 for frame in tag.values():
     if frame.FrameID in SEVEN or (frame.FrameID == "COMM" and frame.desc == ""):
         continue
-    specs = list(frame._framespec) + list(getattr(frame, "_optionalspec", []))
-    fields = ["%s=%s" % (spec.name, shown(getattr(frame, spec.name)))
-              for spec in specs if spec.name != "encoding" and hasattr(frame, spec.name)]
+    layout = list(frame._framespec) + list(getattr(frame, "_optionalspec", []))
+    names = [part.name for part in layout if part.name != "encoding" and hasattr(frame, part.name)]
+    fields = ["%s=%s" % (name, shown(getattr(frame, name))) for name in names]
     print(frame.FrameID, *fields, sep="\t")
