@@ -36,10 +36,6 @@ bool IsUpperCaseLetter(char c)
     return c >= 'A' && c <= 'Z';
 }
 
-bool IsIdCharacter(char c)
-{
-    return IsUpperCaseLetter(c) || (c >= '0' && c <= '9');
-}
 
 // Whether a frame that ends at the position is followed by what may follow a
 // frame: the end of the frames, padding, or the header of another frame.
@@ -53,7 +49,7 @@ bool LandsOnFrame(FrameSource& source, std::int64_t at, std::int64_t end)
         return false;
     if (std::all_of(next, next + wanted, [](char c) { return c == '\0'; }))
         return true;
-    if (wanted < sizeof next || !IsUpperCaseLetter(next[0]) || !std::all_of(next, next + 4, IsIdCharacter))
+    if (wanted < sizeof next || !IsUpperCaseLetter(next[0]) || !IsFrameId(std::string_view(next, 4)))
         return false;
     // Text taken for a frame header gives a size far beyond the tag.
     const std::int64_t room = end - at - static_cast<std::int64_t>(kFrameHeaderSize);
@@ -76,6 +72,11 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 }
 
 }  // namespace
+
+bool IsFrameId(std::string_view id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) { return IsUpperCaseLetter(c) || (c >= '0' && c <= '9'); });
+}
 
 void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
 {

@@ -58,6 +58,10 @@ struct FrameHeader {
     std::int64_t dataEnd = 0;
 };
 
+// Whether an id is made of capital letters and digits alone, as every
+// frame's id of the format is.
+bool IsFrameId(std::string_view id);
+
 // Calls visit for each frame of the tag in the order the tag holds them,
 // using Version, Flags, SizeBytes and FileSize as ReadHeader left them.
 // The walk ends at the end of the frames, at a frame id that does not begin

@@ -34,16 +34,6 @@ bool IsReplacedField(std::string_view id)
     return false;
 }
 
-// Capital letters and digits; other bytes after the first letter are no
-// frame of any program, and some readers stop at them.
-bool IsFrameId(std::string_view id)
-{
-    for (const char c : id)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
 bool IsDateOfYear(std::string_view id)
 {
     return id == "TDRC" || id == "TDRL";
@@ -146,6 +136,8 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
     ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         if (frame.dataEnd > end || frame.dataEnd > header.FileSize)
             return false;
+        // Other bytes than capital letters and digits after the first letter
+        // are no frame of any program, and some readers stop at them.
         if (!IsFrameId(frame.id))
             return true;
         std::string data(static_cast<std::size_t>(frame.dataEnd - frame.dataStart), '\0');
