@@ -489,23 +489,10 @@ void MainFormTest::theReasonStandsOnALineOfItsOwn()
     WriteFile(folder_.PathOf("gone.mp3"), QByteArray("ID3", 3));
     WindowDriver window(folder_.Path());
     QVERIFY(QFile::remove(folder_.PathOf("gone.mp3")));
-    int lines = 0;
-    QObject watcher;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &watcher, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (shown == nullptr || !shown->isVisible())
-            return;
-        const auto* text = shown->findChild<QWidget*>(QStringLiteral("MessageText"));
-        QVERIFY(text != nullptr);
-        // As wide as it may be, the text still takes its two lines.
-        lines = text->heightForWidth(100000) / text->fontMetrics().height();
-        shown->done(QMessageBox::Ok);
-    });
-    poll.start(10);
+    MessageBoxCatcher catcher;
     window.ClickFile("gone.mp3");
-    poll.stop();
-    QCOMPARE(lines, 2);
+    QCOMPARE(catcher.Boxes().size(), std::size_t{1});
+    QCOMPARE(catcher.Boxes()[0].textLines, 2);
 }
 
 void MainFormTest::saveOnFileDeletedAfterListing()

@@ -55,6 +55,10 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
         caught.escapeButton = onEscape->text().remove(QLatin1Char('&'));
     caught.modal = box->isModal();
     caught.plainText = box->textFormat() == Qt::PlainText;
+    // The text as the window lays it out: its own widget, in place of the
+    // box's label.
+    if (const auto* text = box->findChild<QWidget*>(QStringLiteral("MessageText")))
+        caught.textLines = text->heightForWidth(100000) / text->fontMetrics().height();
     if (const QScreen* screen = box->screen()) {
         const QPoint offset = box->frameGeometry().center() - screen->availableGeometry().center();
         caught.centred = offset.manhattanLength() <= 2;

@@ -20,6 +20,7 @@ struct CaughtBox {
     bool centred = false;       // its middle on the middle of its screen
     bool plainText = false;
     bool closedByAnswer = false; // the key or click given closed it
+    int textLines = 0;          // the lines its text takes, however wide the box
 };
 
 class MessageBoxCatcher : public QObject {
