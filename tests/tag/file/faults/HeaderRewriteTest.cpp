@@ -25,6 +25,11 @@ using namespace faults;
 
 namespace {
 
+const std::string kTagged = kOld + kAudio;
+// Half way through another program's rewrite, its header not yet written
+// back: the save takes the file for untagged.
+const std::string kZeroed = std::string(10, '\0') + kTagged.substr(10);
+
 struct Case {
     const char* name;
     std::string before;  // what the save begins from
@@ -38,18 +43,14 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());
-    const std::string tagged = kOld + kAudio;
-    // Half way through another program's rewrite, its header not yet
-    // written back: the save takes the file for untagged.
-    const std::string zeroed = std::string(10, '\0') + tagged.substr(10);
     // The same tag, one byte of its title changed.
-    std::string retitled = tagged;
+    std::string retitled = kTagged;
     retitled[21] = 'X';
     const Case cases[] = {
-        {"a tag that appears", zeroed, tagged},
-        {"a tag that vanishes", tagged, zeroed},
-        {"a tag changed in place", tagged, retitled},
-        {"the file cut to nothing and written again, its tag changed", tagged, retitled, true},
+        {"a tag that appears", kZeroed, kTagged},
+        {"a tag that vanishes", kTagged, kZeroed},
+        {"a tag changed in place", kTagged, retitled},
+        {"the file cut to nothing and written again, its tag changed", kTagged, retitled, true},
     };
     int made = 0;
     for (const Case& c : cases) {
@@ -95,17 +96,16 @@ TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
     if (!view.Missing().empty())
         GTEST_SKIP() << view.Missing();
     ASSERT_TRUE(view.Mounted());
-    const std::string tagged = kOld + kAudio;
-    std::string retitled = tagged;
+    std::string retitled = kTagged;
     retitled[21] = 'X';
     // The look at the times is the save's last fstatat but one (the last
     // checks the new file's name): counted in a save of the same file.
-    WriteFile(view.Beneath("dry.mp3"), tagged);
+    WriteFile(view.Beneath("dry.mp3"), kTagged);
     const RewriteResult dry = RunRewrite(view.Path("dry.mp3"), "New", {});
     ASSERT_EQ(dry.status, 0);
     const auto looks = std::count_if(dry.trace.begin(), dry.trace.end(),
                                      [](const TracedCall& c) { return c.call == "fstatat"; });
-    WriteFile(view.Beneath("a.mp3"), tagged);
+    WriteFile(view.Beneath("a.mp3"), kTagged);
     RewriteProcess save(view.Path("a.mp3"), "New", {"fstatat:" + std::to_string(looks - 1) + ":delay1000"});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(view.Beneath("a.mp3").c_str(), O_WRONLY | O_CLOEXEC);
@@ -127,23 +127,21 @@ TEST(HeaderRewrite, AHeaderRewrittenBetweenItsReadAndTheDigestIsRefused)
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());
-    const std::string tagged = kOld + kAudio;
-    const std::string zeroed = std::string(10, '\0') + tagged.substr(10);
     const std::string folder = image.Path("music");
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     const std::string path = folder + "/a.mp3";
     WaitForAFreshSecond();
-    WriteFile(path, zeroed);
+    WriteFile(path, kZeroed);
     RewriteProcess save(path, "New", {Without("pread:1:delay1000")});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, tagged.data(), 40, 0), 40);
+    ASSERT_EQ(::pwrite(fd, kTagged.data(), 40, 0), 40);
     ::close(fd);
     const RewriteResult run = save.Wait();
     EXPECT_EQ(run.status, 1) << "the save gave true over the other program's header";
     EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
-    EXPECT_TRUE(ReadFile(path) == tagged) << "the other program's header was lost";
+    EXPECT_TRUE(ReadFile(path) == kTagged) << "the other program's header was lost";
 }
 
 }  // namespace
