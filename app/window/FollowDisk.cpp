@@ -4,19 +4,19 @@
 // would write over what another program changed unseen.
 #include "app/window/Main.h"
 
-#include "app/window/BoxText.h"
 #include "app/controls/DriveList.h"
-#include "app/window/DropOpener.h"
-#include "app/window/FailureText.h"
 #include "app/controls/FieldEdit.h"
 #include "app/controls/FileList.h"
-#include "app/disk/FileSystem.h"
 #include "app/controls/FolderList.h"
-#include "app/disk/FolderWatcher.h"
 #include "app/controls/MessageBoxes.h"
+#include "app/disk/FileSystem.h"
+#include "app/disk/FolderWatcher.h"
 #include "app/disk/MountWatcher.h"
 #include "app/disk/Paths.h"
 #include "app/disk/Volumes.h"
+#include "app/window/BoxText.h"
+#include "app/window/DropOpener.h"
+#include "app/window/FailureText.h"
 #include "tag/ID3v2.h"
 
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 #include "app/window/Main.h"
 
 #include "app/controls/FileList.h"
-#include "app/disk/FileSystem.h"
 #include "app/controls/FolderList.h"
 #include "app/controls/MessageBoxes.h"
+#include "app/disk/FileSystem.h"
 #include "app/disk/Paths.h"
 #include "app/disk/PathToOpen.h"
 
