@@ -37,11 +37,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral(LUMBREL_APP_ID));
 
     TMainForm window;
-    MainForm = &window;
     window.show();
     if (line.path)
         window.OpenPath(*line.path);
-    const int result = QApplication::exec();
-    MainForm = nullptr;
-    return result;
+    return QApplication::exec();
 }

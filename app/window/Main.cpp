@@ -29,8 +29,6 @@
 #include <string_view>
 #include <vector>
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 // The read-only boxes are flat, with a single line around them.

@@ -120,6 +120,3 @@ private:
     std::array<TFieldEdit*, ID3v2::kSlotCount> FieldEdits{};
     TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return FieldEdits[slot]; }
 };
-
-// The program's one main window, set by the start-up.
-extern TMainForm* MainForm;
