@@ -284,20 +284,26 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(info))
-        return true;
-
-    tag.exists = true;
-    tag.version = info.Version;
-    tag.size = TotalTagSize(info);
-    if (tag.size == 0)
-        return true;
-
-    WalkFrames(file.Get(), info);
-    for (const Field& field : kFields)
-        tag.texts[field.slot] = CleanText(field, info);
-    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+    tag = ReadOpenFileTag(file.Get(), info);
     return true;
+}
+
+FileTag ReadOpenFileTag(int fd, TagInfo header)
+{
+    FileTag tag;
+    if (!HasMarker(header))
+        return tag;
+    tag.exists = true;
+    tag.version = header.Version;
+    tag.size = TotalTagSize(header);
+    if (tag.size == 0)
+        return tag;
+
+    WalkFrames(fd, header);
+    for (const Field& field : kFields)
+        tag.texts[field.slot] = CleanText(field, header);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(header));
+    return tag;
 }
 
 }  // namespace ID3v2
