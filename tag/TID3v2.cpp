@@ -174,7 +174,7 @@ bool TID3v2::Write(const std::string& fileName, const ShownTexts* shown)
         // replaces, so that what another program wrote since it was shown
         // is kept, or else refuses the save, and the save's own checks
         // cover it.
-        const TagBuilder build = [this, shown, &changed](int file, const TagInfo& oldHeader) {
+        const TagBuilder build = [this, shown, &changed](int file, const TagHeader& oldHeader) {
             if (shown != nullptr) {
                 TID3v2 now;
                 now.Take(ReadOpenFileTag(file, oldHeader));
