@@ -24,8 +24,6 @@ public:
     // Whether the box holds another text than the program last showed in
     // it: the user's own, which a new reading of the file must not replace.
     bool Edited() const { return text() != shown_; }
-    // The text the program last showed in the box.
-    const QString& Shown() const { return shown_; }
 
     // Whether the box's frame is showing, for a moment, that an insertion
     // was cut to the limit.
