@@ -35,6 +35,7 @@ private slots:
     void arrowKeysLeaveTheFocusOnTheDefault();
     void downPressedFastThenEnterSavesTheEdits();
     void afterCancelTheListMovesOnFromTheFileAskedAbout();
+    void onlyABoxThatDiffersFromWhatItShowedIsAnEdit();
 
 private:
     TestFolder folder_;
@@ -140,6 +141,29 @@ void QuestionKeysTest::afterCancelTheListMovesOnFromTheFileAskedAbout()
     QCOMPARE(Chosen(*files), QStringLiteral("b.mp3"));
     QCOMPARE(window.Box("TitleEdit")->text(), QStringLiteral("Title B"));
     QCOMPARE(ReadFile(folder_.PathOf("a.mp3")), TitledTag("Title A") + Audio());
+}
+
+// A box typed into and back to the text it showed holds no edit: leaving
+// asks nothing. A box that differs asks, whichever box it is.
+void QuestionKeysTest::onlyABoxThatDiffersFromWhatItShowedIsAnEdit()
+{
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(QStringLiteral("Discard"));
+    window.ClickFile("a.mp3");
+    window.Type("TitleEdit", QStringLiteral("Typed"));
+    window.Type("TitleEdit", QStringLiteral("Title A"));
+    window.ClickFile("b.mp3");
+    QCOMPARE(catcher.Texts(), QStringList());
+    qsizetype asked = 0;
+    QString other = QStringLiteral("a.mp3");
+    for (const char* box : {"TitleEdit", "ArtistEdit", "AlbumEdit", "TrackEdit", "YearEdit", "GenreEdit", "CommentEdit"}) {
+        window.Type(box, QStringLiteral("7"));
+        window.ClickFile(other);
+        QCOMPARE(catcher.Texts().size(), ++asked);
+        QCOMPARE(Chosen(*window.List("FileList")), other);
+        other = other == "a.mp3" ? QStringLiteral("b.mp3") : QStringLiteral("a.mp3");
+    }
 }
 
 QTEST_MAIN(QuestionKeysTest)
