@@ -1,7 +1,6 @@
 #include "tag/TagWriting.h"
 
 #include "tag/ID3v2.h"
-#include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
@@ -33,29 +32,22 @@ TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
     return info;
 }
 
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
-{
-    char size[4];
-    EncodeBigEndian(size, static_cast<std::uint32_t>(data.size()), sizeof size);
-
-    std::string frame(id);
-    frame.append(size, sizeof size);
-    frame += static_cast<char>(status);
-    frame += static_cast<char>(format);
-    frame += data;
-    return frame;
-}
-
 std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 {
     TagInfo info = SlotsFor(tag, old);
-    if (FramesSize(info) + old.keptFrames.size() > kMaxTagBodySize)
+    // The day and time belong to the year written, and go only with it.
+    const std::string& yearParts = info.FrameText[kYear].empty() ? std::string() : old.yearParts;
+    const std::uint64_t further = yearParts.size() + old.keptFrames.size();
+    if (FramesSize(info) + further > kMaxTagBodySize)
         return std::nullopt;
-    FillHeader(info, old.keptFrames.size());
+    FillHeader(info, further);
     std::string bytes = EncodeHeader(info);
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         if (!info.FrameText[slot].empty())
             bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
+        if (slot == kYear)
+            bytes += yearParts;
+    }
     return bytes + old.keptFrames;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tag/format/Coding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ID3v2 {
@@ -9,6 +10,12 @@ namespace ID3v2 {
 bool HasMarker(const TagInfo& info)
 {
     return std::string_view(info.Id.data(), info.Id.size()) == kMarker;
+}
+
+bool IsFrameId(std::string_view id)
+{
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info)

@@ -68,6 +68,10 @@ struct TagInfo {
 
 bool HasMarker(const TagInfo& info);
 
+// Whether an id is made of capital letters and digits alone, as every
+// frame's id of the format is.
+bool IsFrameId(std::string_view id);
+
 // Takes the ten header bytes, in file order, into the record; the inverse of
 // EncodeHeader.
 void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info);
