@@ -156,6 +156,23 @@ TEST(SaveConvertsVersion4, DatesIntoTheirVersion3Places)
         ExpectKept(c);
 }
 
+// The day and time are the year's, in version 3: they go right behind it,
+// in front of the genre and the comment.
+TEST(SaveConvertsVersion4, TheDayAndTimeRightBehindTheYear)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, TagOf(4, FrameV24("TDRC", "\0" "2001-05-06T07:08"s)) + SavedAudio());
+    TID3v2 tag;
+    tag.SetYear("2001");
+    tag.SetGenre("Rock");
+    tag.SetComment("c");
+    ASSERT_TRUE(tag.WriteTag(path));
+    const std::string frames = TextFrame("TYER", "2001") + TextFrame("TDAT", "0605") + TextFrame("TIME", "0708") +
+                               TextFrame("TCON", "Rock") + Frame("COMM", "\0eng\0c"s) + TextFrame("TDRC", "2001-05-06T07:08");
+    EXPECT_EQ(ReadFile(path), HeaderFor(frames.size()) + frames + SavedAudio());
+}
+
 TEST(SaveConvertsVersion4, TheReleaseDateStaysWithAnotherYear)
 {
     const std::string release = TextFrame("TDRL", "2005-01-02");
