@@ -52,7 +52,7 @@ TEST(SaveConvertsVersion4, TheFramesInsideChapters)
     // 7-bit groups and the plain number differ.
     const std::string d127 = Latin1Text(127);
     const std::string d128 = Latin1Text(128);
-    const std::string picture = "\0image/png\0\x03"s "c\0"s + std::string(1400 - 15, '\xFF');
+    const std::string picture = "\0image/png\0\x03"s "c\0"s + std::string(1400 - 14, '\xFF');
     const std::string dataLength = SevenBitGroups(4);
     const std::string omega = Utf8(u"\u03a9");
     const Case cases[] = {
