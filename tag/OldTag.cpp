@@ -28,11 +28,11 @@ struct YearFacts {
     bool shownFromRelease;    // the year shown was read from the release date
 };
 
-YearFacts YearFactsOf(const TagInfo& fields, const std::string& written)
+YearFacts YearFactsOf(const FramesRead& fields, int version, const std::string& written)
 {
     const std::string& year = fields.FrameText[kYear];
     const auto& standIns = fields.StandInText[kYear];
-    const std::string fileYear = Trim(JoinValues(TextValues(year, fields.Version)));
+    const std::string fileYear = Trim(JoinValues(TextValues(year, version)));
     // As reading chooses: TYER, else the recording date, else the release date.
     return {written, !written.empty() && !year.empty() && fileYear == written,
             year.empty() && standIns[0].empty() && !standIns[1].empty()};
@@ -208,14 +208,14 @@ private:
 
 }  // namespace
 
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
+OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten)
 {
     OldTag old;
-    TagInfo fields = header;
-    WalkFrames(fd, fields);
-    old.trackTotal = TrackTotalOf(fields);
+    FramesRead fields;
+    WalkFrames(fd, header, fields);
+    old.trackTotal = TrackTotalOf(fields, header.Version);
 
-    const YearFacts year = YearFactsOf(fields, Trim(yearWritten));
+    const YearFacts year = YearFactsOf(fields, header.Version, Trim(yearWritten));
     const std::int64_t end = FramesEnd(header);
     Version4Frames version4((header.Flags & kUnsynchronisationFlag) != 0, year);
     ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {

@@ -21,30 +21,31 @@ std::string TrackText(const TID3v2& tag, const OldTag& old)
 
 }  // namespace
 
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info;
+    FramesToWrite frames;
     for (const Field& field : kFields) {
         const std::string text = field.slot == kTrack ? TrackText(tag, old) : tag.Text(field.slot);
         if (!text.empty())
-            info.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
+            frames.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
     }
-    return info;
+    return frames;
 }
 
 std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info = SlotsFor(tag, old);
+    const FramesToWrite frames = SlotsFor(tag, old);
     // The day and time belong to the year written, and go only with it.
-    const std::string& yearParts = info.FrameText[kYear].empty() ? std::string() : old.yearParts;
+    const std::string& yearParts = frames.FrameText[kYear].empty() ? std::string() : old.yearParts;
     const std::uint64_t further = yearParts.size() + old.keptFrames.size();
-    if (FramesSize(info) + further > kMaxTagBodySize)
+    if (FramesSize(frames) + further > kMaxTagBodySize)
         return std::nullopt;
-    FillHeader(info, further);
-    std::string bytes = EncodeHeader(info);
+    TagHeader header;
+    FillHeader(header, frames, further);
+    std::string bytes = EncodeHeader(header);
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (!info.FrameText[slot].empty())
-            bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
+        if (!frames.FrameText[slot].empty())
+            bytes += EncodeFrame(FrameIds[slot], frames.FrameText[slot]);
         if (slot == kYear)
             bytes += yearParts;
     }

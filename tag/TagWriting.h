@@ -19,7 +19,7 @@ namespace ID3v2 {
 // stored, the comment behind "eng" and an empty description, the track
 // number in decimal (none for 0) with "/" and its total: the one the object
 // was given, or else the old tag's. An empty field gives no data.
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old = {});
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
 // The whole tag: header, one frame for each text that is not empty, in slot
 // order, the old tag's parts of the year behind the year's frame, then the
