@@ -8,7 +8,8 @@
 //              format  0x40 grouped, 0x08 compressed, 0x04 encrypted,
 //                      0x02 unsynchronised, 0x01 data length indicator
 // Behind the frame header come, in this order, the group byte (grouped),
-// the four-byte data length indicator (version 4) and then the payload.
+// the four-byte data length indicator (version 4) and then the payload; an
+// encrypted frame, which is not read, has its method's byte among them.
 // Version 2 frames have no flags.
 #pragma once
 
