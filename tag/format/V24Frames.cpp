@@ -43,7 +43,7 @@ Converted ChapterData(std::string_view id, const std::string& payload, int depth
         const std::optional<UnpackedFrame> unpacked = UnpackV24(sub.format, sub.data, false);
         if (!unpacked)
             continue;
-        const Converted converted = Convert(sub.id, sub.status, *unpacked, depth + 1);
+        Converted converted = Convert(sub.id, sub.status, *unpacked, depth + 1);
         if (converted.fate == Fate::TakesTheTopFrame)
             return converted;
         data.bytes += converted.bytes;
