@@ -309,7 +309,7 @@ TEST(StackedView, AWriteBeneathAtAnyMomentIsKeptUnlessItFollowsTheLastLook)
             EXPECT_GT(written, look) << "a write done before the last look was lost, the save saying true";
         }
         std::printf("write beneath at a random moment, %d rounds: %d kept in the new file, %d refused, %d lost "
-                    "after the last look; from the last look to the rename %.1f us on average, %.1f us at most\n",
+                    "(each after the last look, or the test fails); from the last look to the rename %.1f us on average, %.1f us at most\n",
                     kRounds, kept, refused, inTheGap, saved > 0 ? static_cast<double>(widths) / 1000.0 / saved : 0.0,
                     static_cast<double>(widest) / 1000.0);
     });
