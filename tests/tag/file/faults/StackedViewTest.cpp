@@ -102,15 +102,24 @@ long long LastLookAt(const std::vector<TracedCall>& trace)
     return at;
 }
 
-// The fresh open of the file by name in the last look, counted in a dry
-// save on the view: the save is held right after it.
-std::string HeldAtTheLastLook(const View& view)
+struct Hold {
+    const char* name;
+    std::string rule;
+};
+
+// Two moments of the last look, counted in a dry save on the view: right
+// after it opened the file afresh by name, and right after it read the
+// file's start, which also has a FUSE view fetch the file's attributes.
+std::vector<Hold> HoldsInTheLastLook(const View& view)
 {
     const std::string dry = view.mounted->Path("dry.mp3");
     WriteFile(view.beneath("dry.mp3"), kOld + kAudio);
     const RewriteResult run = RunRewrite(dry, "New", {});
     EXPECT_EQ(run.status, 0) << "a save on the view failed";
-    return "openat:" + std::to_string(LastBeforeTheRename(run.trace, "openat")) + ":delay1000";
+    const auto at = [&run](const std::string& call) {
+        return call + ":" + std::to_string(LastBeforeTheRename(run.trace, call)) + ":delay1000";
+    };
+    return {{"after the fresh open", at("openat")}, {"after the read of the start", at("pread")}};
 }
 
 // Another program's writer beneath the view: made before the save, it
@@ -205,30 +214,31 @@ TEST(StackedView, TheLastLookIsTheLastStepBeforeTheRename)
     });
 }
 
-// Held right after the last look opened the file afresh, after every check
-// of the content: the write lands beneath, its bytes in the audio, where
-// the digest of the file's start does not reach. Only the size and times
-// the file system tells show it.
+// Held in the last look, after every check of the content: the write lands
+// beneath, its bytes in the audio, where the digest of the file's start
+// does not reach. Only the size and times the file system tells now show
+// it, not those the view kept from the read a moment before.
 TEST(StackedView, AWriteBeneathDuringTheLastLookIsRefused)
 {
     OnEveryView([](const View& view) {
-        const std::string hold = HeldAtTheLastLook(view);
         int made = 0;
-        for (const Writer& writer : kWriters) {
-            SCOPED_TRACE(writer.name);
-            const std::string name = "a" + std::to_string(++made) + ".mp3";
-            std::string expected = kOld + kAudio;
-            WriteFile(view.beneath(name), expected);
-            std::function<void()> write = writer.before(view.beneath(name), expected);
-            RewriteProcess save(view.mounted->Path(name), "New", {hold});
-            ASSERT_TRUE(save.WaitUntilHeld());
-            write();
-            write = nullptr;
-            const RewriteResult run = save.Wait();
-            EXPECT_EQ(run.status, 1) << "the save gave true over a write beneath the view";
-            EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
-            EXPECT_TRUE(ReadFile(view.beneath(name)) == expected) << "the write beneath was lost";
-            ::unlink(view.beneath(name).c_str());
+        for (const Hold& hold : HoldsInTheLastLook(view)) {
+            for (const Writer& writer : kWriters) {
+                SCOPED_TRACE(std::string(hold.name) + ", " + writer.name);
+                const std::string name = "a" + std::to_string(++made) + ".mp3";
+                std::string expected = kOld + kAudio;
+                WriteFile(view.beneath(name), expected);
+                std::function<void()> write = writer.before(view.beneath(name), expected);
+                RewriteProcess save(view.mounted->Path(name), "New", {hold.rule});
+                ASSERT_TRUE(save.WaitUntilHeld());
+                write();
+                write = nullptr;
+                const RewriteResult run = save.Wait();
+                EXPECT_EQ(run.status, 1) << "the save gave true over a write beneath the view";
+                EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
+                EXPECT_TRUE(ReadFile(view.beneath(name)) == expected) << "the write beneath was lost";
+                ::unlink(view.beneath(name).c_str());
+            }
         }
         ::unlink(view.beneath("dry.mp3").c_str());
         EXPECT_TRUE(FuseFolderHolds(view.mounted->Path(""), {})) << "the save left a file beside the one it saved";
