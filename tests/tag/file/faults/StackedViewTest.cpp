@@ -38,6 +38,7 @@ const std::string kTheirs = "Theirs!!";
 
 // A mounted view and the folder beneath it.
 struct View {
+    const char* name;
     std::unique_ptr<MountedFileSystem> mounted;
     std::function<std::string(const std::string&)> beneath;
 };
@@ -52,13 +53,14 @@ const ViewKind kViews[] = {
      [] {
          auto view = std::make_unique<BindfsFolder>(std::vector<std::string>{});
          const BindfsFolder* shown = view.get();
-         return View{std::move(view), [shown](const std::string& name) { return shown->Beneath(name); }};
+         return View{"bindfs", std::move(view), [shown](const std::string& name) { return shown->Beneath(name); }};
      }},
     {"overlayfs",
      [] {
          auto view = std::make_unique<OverlayFolder>();
          const OverlayFolder* shown = view.get();
-         return View{std::move(view), [shown](const std::string& name) { return shown->Beneath(name); }};
+         return View{"overlayfs", std::move(view),
+                     [shown](const std::string& name) { return shown->Beneath(name); }};
      }},
 };
 
@@ -318,9 +320,9 @@ TEST(StackedView, AWriteBeneathAtAnyMomentIsKeptUnlessItFollowsTheLastLook)
             ++inTheGap;
             EXPECT_GT(written, look) << "a write done before the last look was lost, the save saying true";
         }
-        std::printf("write beneath at a random moment, %d rounds: %d kept in the new file, %d refused, %d lost "
+        std::printf("write beneath %s at a random moment, %d rounds: %d kept in the new file, %d refused, %d lost "
                     "(each after the last look, or the test fails); from the last look to the rename %.1f us on average, %.1f us at most\n",
-                    kRounds, kept, refused, inTheGap, saved > 0 ? static_cast<double>(widths) / 1000.0 / saved : 0.0,
+                    view.name, kRounds, kept, refused, inTheGap, saved > 0 ? static_cast<double>(widths) / 1000.0 / saved : 0.0,
                     static_cast<double>(widest) / 1000.0);
     });
 }
