@@ -157,7 +157,7 @@ bool TID3v2::WriteTag(const std::string& fileName)
         // The old tag is read inside the save, from the very file it
         // replaces, so that what another program wrote since it was shown
         // is kept, and the save's own checks cover it.
-        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+        const TagBuilder build = [this](int file, const TagHeader& oldHeader) {
             return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
         };
         return ReplaceTag(fileName, build, failure_);
