@@ -69,6 +69,7 @@ const ViewKind kViews[] = {
 void OnEveryView(const std::function<void(const View&)>& body)
 {
     std::string skipped;
+    int mounted = 0;
     for (const ViewKind& kind : kViews) {
         SCOPED_TRACE(kind.name);
         const View view = kind.mount();
@@ -77,8 +78,11 @@ void OnEveryView(const std::function<void(const View&)>& body)
             continue;
         }
         ASSERT_TRUE(view.mounted->Mounted());
+        ++mounted;
         body(view);
     }
+    if (mounted == 0)
+        GTEST_SKIP() << skipped;
     if (!skipped.empty())
         std::printf("skipped %s\n", skipped.c_str());
 }
