@@ -32,6 +32,7 @@ enum class FailureKind {
     kTagPastEnd,           // the tag claims more bytes than the file holds, so where it ends is not known
     kDriveError,           // the drive failed to read or write (EIO)
     kReadOnlyDrive,        // the file system is mounted read-only, or the medium write-protected
+    kDamagingFatDriver,    // FAT through fusefat, which damages a file that is replaced
     kSystemError,          // any other call of the system that failed, told by its text
 };
 
