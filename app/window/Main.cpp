@@ -318,7 +318,7 @@ bool TMainForm::SaveFields(const std::string& path)
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)
-        TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->text()));
+        TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->FieldText()));
     if (path.empty()) {
         ShowMessage(this, FileMessage(kSaveSentence, path, NoFileChosenText()));
         return false;

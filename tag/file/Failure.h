@@ -33,6 +33,7 @@ enum class FailureKind {
     kChangedSinceShown,    // a field of the tag reads otherwise than the caller showed it
     kDriveError,           // the drive failed to read or write (EIO)
     kReadOnlyDrive,        // the file system is mounted read-only, or the medium write-protected
+    kDamagingFatDriver,    // FAT through fusefat, which damages a file that is replaced
     kSystemError,          // any other call of the system that failed, told by its text
 };
 

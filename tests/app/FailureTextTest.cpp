@@ -86,6 +86,9 @@ void FailureTextTest::eachReasonInItsOwnWords_data()
     row("read-only drive", FailureKind::kReadOnlyDrive,
         "The drive is read-only (a write-protected card or stick, or mounted read-only); make it writable and try "
         "again.");
+    row("damaging FAT driver", FailureKind::kDamagingFatDriver,
+        "This drive's FAT driver (fusefat) damages a file that is replaced; mount it with the system's own FAT "
+        "driver to save here.");
     row("system error", FailureKind::kSystemError, "The system refused (Input/output error).");
 }
 
