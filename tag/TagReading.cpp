@@ -266,21 +266,27 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(header))
-        return true;
+    tag = ReadOpenFileTag(file.Get(), header);
+    return true;
+}
 
+FileTag ReadOpenFileTag(int fd, const TagHeader& header)
+{
+    FileTag tag;
+    if (!HasMarker(header))
+        return tag;
     tag.exists = true;
     tag.version = header.Version;
     tag.size = TotalTagSize(header);
     if (tag.size == 0)
-        return true;
+        return tag;
 
     FramesRead frames;
-    WalkFrames(file.Get(), header, frames);
+    WalkFrames(fd, header, frames);
     for (const Field& field : kFields)
         tag.texts[field.slot] = CleanText(field, frames, header.Version);
     tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));
-    return true;
+    return tag;
 }
 
 }  // namespace ID3v2

@@ -32,6 +32,9 @@ struct FileTag {
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
+// The tag of a file open as fd, whose header ReadHeader read.
+FileTag ReadOpenFileTag(int fd, const TagHeader& header);
+
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another
 // process holds an exclusive lock on it, or it is shorter than the header.

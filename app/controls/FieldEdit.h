@@ -25,9 +25,6 @@ public:
     // Whether the box holds another text than the program last showed in
     // it: the user's own, which a new reading of the file must not replace.
     bool Edited() const { return text() != displayed_; }
-    // The text the program last showed in the box, whole, however much of
-    // it the box could hold.
-    const QString& Shown() const { return shown_; }
     // The field's text as the box stands: the user's own where edited, or
     // else the whole text shown, so that a text longer than the box can
     // hold is saved as it was read.
