@@ -34,7 +34,7 @@ bool StillStartsSo(int folder, const std::string& name, const struct stat& file,
         // Nothing under the name now, or something else, was put there
         // meanwhile; any other failure is the call's.
         const bool moved = opening.kind == FailureKind::kNoSuchFile || opening.kind == FailureKind::kNotRegularFile ||
-                           errno == ELOOP;
+                           opening.error == ELOOP;
         return Fail(why, moved ? FailureOf(FailureKind::kChangedMeanwhile, {}) : opening);
     }
     if (!SameFile(now, file))
