@@ -1,5 +1,6 @@
 #include "tag/ID3v2.h"
 
+#include "tag/Id3v1Writing.h"
 #include "tag/OldTag.h"
 #include "tag/ReplaceTag.h"
 #include "tag/TagReading.h"
@@ -109,6 +110,7 @@ void TID3v2::SetText(ID3v2::Slot slot, const std::string& value)
 void TID3v2::Clear()
 {
     exists_ = false;
+    hasId3v1_ = false;
     version_ = 0;
     size_ = 0;
     title_.clear();
@@ -132,6 +134,7 @@ bool TID3v2::ReadTag(const std::string& fileName)
         if (!ReadFileTag(fileName, tag, failure_))
             return false;
         exists_ = tag.exists;
+        hasId3v1_ = tag.hasId3v1;
         version_ = tag.version;
         size_ = tag.size;
         for (const Field& field : kFields)
@@ -158,9 +161,17 @@ bool TID3v2::WriteTag(const std::string& fileName)
         // replaces, so that what another program wrote since it was shown
         // is kept, and the save's own checks cover it.
         const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
-            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+            std::optional<std::string> tag = BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+            // A tag must hold a frame: with none to write, the file gets
+            // no tag, as a removal leaves it.
+            if (tag && tag->size() == kHeaderSize)
+                tag->clear();
+            return tag;
         };
-        return ReplaceTag(fileName, build, failure_);
+        const Id3v1Builder keepId3v1 = [this](int file, const TagInfo& oldHeader, const std::string& old) {
+            return Id3v1InStep(*this, file, oldHeader, old);
+        };
+        return ReplaceTag(fileName, build, failure_, keepId3v1);
     } catch (const std::bad_alloc&) {
         return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
     } catch (...) {

@@ -1,12 +1,14 @@
 #include "tag/TagReading.h"
 
 #include "tag/FrameWalk.h"
+#include "tag/Id3v1End.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
+#include "tag/format/Id3v1.h"
 #include "tag/format/Text.h"
 #include "tag/format/TextDecoding.h"
 #include "tag/format/Unsynchronisation.h"
@@ -101,6 +103,18 @@ std::optional<std::string> GenreOfReference(const std::string& reference)
         return std::nullopt;
     const auto name = GenreName(std::stoull(reference.substr(significant)));
     return name ? std::optional<std::string>(*name) : std::nullopt;
+}
+
+// The ID3v1 tag's fields, as the tag object takes them.
+void ShowId3v1(const Id3v1Fields& fields, FileTag& tag)
+{
+    tag.texts[kTitle] = fields.title;
+    tag.texts[kArtist] = fields.artist;
+    tag.texts[kAlbum] = fields.album;
+    tag.texts[kTrack] = fields.track > 0 ? std::to_string(fields.track) : std::string();
+    tag.texts[kYear] = fields.year;
+    tag.texts[kGenre] = fields.genre;
+    tag.texts[kComment] = fields.comment;
 }
 
 bool IsNumber(const std::string& text)
@@ -272,31 +286,41 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
     return GenreOfReference(first).value_or(genre);
 }
 
+void ReadTagAtStart(int fd, const TagInfo& header, FileTag& tag)
+{
+    if (!HasMarker(header))
+        return;
+    tag.exists = true;
+    tag.version = header.Version;
+    tag.size = TotalTagSize(header);
+    if (tag.size == 0)
+        return;
+
+    TagInfo info = header;
+    WalkFrames(fd, info);
+    for (const Field& field : kFields)
+        tag.texts[field.slot] = CleanText(field, info);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+}
+
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
 {
-    // One open, and its one stat, serve the header and the frames.
+    // One open, and its one stat, serve the header, the frames and the end.
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
         return false;
     TagInfo info;
-    if (!ReadHeader(file.Get(), st.st_size, info, &why)) {
+    std::string id3v1;
+    if (!ReadHeader(file.Get(), st.st_size, info, &why) || !ReadId3v1(file.Get(), info, id3v1, &why)) {
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(info))
-        return true;
-
-    tag.exists = true;
-    tag.version = info.Version;
-    tag.size = TotalTagSize(info);
-    if (tag.size == 0)
-        return true;
-
-    WalkFrames(file.Get(), info);
-    for (const Field& field : kFields)
-        tag.texts[field.slot] = CleanText(field, info);
-    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+    tag.hasId3v1 = !id3v1.empty();
+    if (HasMarker(info))
+        ReadTagAtStart(file.Get(), info, tag);
+    else if (tag.hasId3v1)
+        ShowId3v1(DecodeId3v1(id3v1), tag);
     return true;
 }
 

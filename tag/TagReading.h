@@ -17,13 +17,16 @@ namespace ID3v2 {
 
 // What ReadTag shows of a file: whether it begins with a tag, the tag's
 // version and size, and the seven fields as reading cleans them (the track
-// as its number in decimal), with the track's total.
+// as its number in decimal), with the track's total; and whether the file
+// ends with an ID3v1 tag, whose fields are shown where there is no tag at
+// the start.
 struct FileTag {
     bool exists = false;
     std::uint8_t version = 0;
     std::int32_t size = 0;
     std::array<std::string, kSlotCount> texts;
     std::uint32_t trackTotal = 0;
+    bool hasId3v1 = false;
 };
 
 // Opens the named file for reading as other programs may and reads its tag
@@ -31,6 +34,11 @@ struct FileTag {
 // or its header read; a tag that claims more than the file holds has its
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
+
+// The facts and fields of the tag at the start of an open file, whose
+// header ReadHeader read into header (a file that begins with none gives
+// none).
+void ReadTagAtStart(int fd, const TagInfo& header, FileTag& tag);
 
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another

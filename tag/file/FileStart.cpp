@@ -44,7 +44,7 @@ bool StillStartsSo(int folder, const std::string& name, const struct stat& file,
         return false;
     if (seen->length != start.length || seen->digest != start.digest)
         return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-    return true;
+    return start.end.empty() || EndsWith(again.Get(), start.endOffset, start.end, why);
 }
 
 }  // namespace ID3v2
