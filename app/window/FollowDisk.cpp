@@ -76,7 +76,7 @@ void TMainForm::ShowTagAgain()
         ShowFacts();
     else
         ShowUnreadable(path);
-    const bool exists = read && TagObject->Exists();
+    const bool exists = read && (TagObject->Exists() || TagObject->HasId3v1());
     for (const ID3v2::Field& field : ID3v2::kFields) {
         TFieldEdit* box = FieldEdit(field.slot);
         if (box->Edited())
@@ -99,7 +99,7 @@ bool TMainForm::ShowChangedTag(const std::string& path)
     bool changed = false;
     for (const ID3v2::Field& field : ID3v2::kFields) {
         const TFieldEdit* box = FieldEdit(field.slot);
-        const QString onDisk = now.Exists() ? BoxText(now.Text(field.slot)) : QString();
+        const QString onDisk = now.Exists() || now.HasId3v1() ? BoxText(now.Text(field.slot)) : QString();
         changed = changed || (!box->Edited() && onDisk != box->Shown());
     }
     if (!changed)
