@@ -17,8 +17,8 @@ namespace ID3v2 {
 // *why when given, when the read fails.
 bool ReadId3v1(int fd, const TagInfo& header, std::string& found, Failure* why = nullptr);
 
-// Where the audio behind the ID3v2 tag (from audioStart) ends: the file's
-// end, or the start of its ID3v1 tag.
+// Where the audio ends: at the file's end, or where the ID3v1 tag that
+// ReadId3v1 found begins.
 std::int64_t AudioEnd(const TagInfo& header, const std::string& id3v1);
 
 }  // namespace ID3v2
