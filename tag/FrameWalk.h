@@ -69,6 +69,6 @@ bool IsFrameId(std::string_view id);
 // not hold whole, or when visit gives false; it never reads behind the tag.
 // A tag that claims more than the file holds, or that the program cannot
 // read (version 2 compression, an unknown version), has no frames.
-void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
 
 }  // namespace ID3v2

@@ -7,7 +7,7 @@
 
 namespace ID3v2 {
 
-bool ReadId3v1(int fd, const TagInfo& header, std::string& found, Failure* why)
+bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why)
 {
     found.clear();
     const std::int64_t tagEnd = HasMarker(header) ? TotalTagSize(header) : 0;
@@ -26,7 +26,7 @@ bool ReadId3v1(int fd, const TagInfo& header, std::string& found, Failure* why)
     return true;
 }
 
-std::int64_t AudioEnd(const TagInfo& header, const std::string& id3v1)
+std::int64_t AudioEnd(const TagHeader& header, const std::string& id3v1)
 {
     return header.FileSize - static_cast<std::int64_t>(id3v1.size());
 }

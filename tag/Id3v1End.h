@@ -15,10 +15,10 @@ namespace ID3v2 {
 // ID3v2 tag. A file whose ID3v2 tag claims more than the file holds has
 // none: all of it is audio. found is left empty for none. False, with
 // *why when given, when the read fails.
-bool ReadId3v1(int fd, const TagInfo& header, std::string& found, Failure* why = nullptr);
+bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why = nullptr);
 
 // Where the audio ends: at the file's end, or where the ID3v1 tag that
 // ReadId3v1 found begins.
-std::int64_t AudioEnd(const TagInfo& header, const std::string& id3v1);
+std::int64_t AudioEnd(const TagHeader& header, const std::string& id3v1);
 
 }  // namespace ID3v2

@@ -6,7 +6,7 @@
 
 namespace ID3v2 {
 
-std::string Id3v1InStep(const TID3v2& tag, int fd, const TagInfo& oldHeader, const std::string& oldId3v1)
+std::string Id3v1InStep(const TID3v2& tag, int fd, const TagHeader& oldHeader, const std::string& oldId3v1)
 {
     const Id3v1Fields written{tag.Title(), tag.Artist(), tag.Album(), tag.Year(),
                               tag.Comment(), tag.Track(), tag.Genre()};

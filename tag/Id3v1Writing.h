@@ -14,6 +14,6 @@ namespace ID3v2 {
 // saved, its header as ReadHeader read it and its old ID3v1 tag: a text
 // that Latin-1 cannot hold keeps its old bytes where the save writes it as
 // the file's ID3v2 tag holds it (tag/format/Id3v1.h).
-std::string Id3v1InStep(const TID3v2& tag, int fd, const TagInfo& oldHeader, const std::string& oldId3v1);
+std::string Id3v1InStep(const TID3v2& tag, int fd, const TagHeader& oldHeader, const std::string& oldId3v1);
 
 }  // namespace ID3v2

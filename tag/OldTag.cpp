@@ -127,7 +127,7 @@ std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string da
 
 }  // namespace
 
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
+OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten)
 {
     OldTag old;
     const std::string year = Trim(yearWritten);
@@ -152,9 +152,9 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
         return true;
     });
 
-    TagInfo fields = header;
-    WalkFrames(fd, fields);
-    old.trackTotal = TrackTotalOf(fields);
+    FramesRead fields;
+    WalkFrames(fd, header, fields);
+    old.trackTotal = TrackTotalOf(fields, header.Version);
     return old;
 }
 

@@ -31,6 +31,6 @@ struct OldTag {
 // Only the frames the reading walk reaches whole are kept: none after a
 // broken frame or in the padding, none that runs past the tag's end or the
 // file's. yearWritten is the year the save writes, empty for none.
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten);
+OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten);
 
 }  // namespace ID3v2

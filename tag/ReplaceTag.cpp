@@ -75,7 +75,7 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const 
         return Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
     const struct stat& original = file.Info();
 
-    TagInfo info;
+    TagHeader info;
     if (!ReadHeader(file.File(), original.st_size, info, &why))
         return false;
     const bool hasOldTag = HasMarker(info);
@@ -102,7 +102,7 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const 
     // The header again: a program that rewrote the file between the two
     // reads would have the digest taken of its new bytes, and the save go on
     // from the header it no longer holds.
-    TagInfo again;
+    TagHeader again;
     if (!ReadHeader(file.File(), original.st_size, again, &why)) {
         // It was whole a moment ago.
         if (why.kind == FailureKind::kTooShort)
@@ -205,7 +205,7 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); }, why);
+    return ReplaceTag(fileName, [newTag](int, const TagHeader&) { return std::optional<std::string>(*newTag); }, why);
 }
 
 }  // namespace ID3v2

@@ -14,11 +14,11 @@ namespace ID3v2 {
 // Makes the new tag from the file being replaced, given its open descriptor
 // and its header as ReadHeader read it: the bytes of the tag, or none to
 // refuse the save.
-using TagBuilder = std::function<std::optional<std::string>(int file, const TagInfo& oldHeader)>;
+using TagBuilder = std::function<std::optional<std::string>(int file, const TagHeader& oldHeader)>;
 
 // Makes the ID3v1 tag that ends the new file from the file being replaced,
 // as for TagBuilder, and the 128 bytes of its old ID3v1 tag.
-using Id3v1Builder = std::function<std::string(int file, const TagInfo& oldHeader, const std::string& oldId3v1)>;
+using Id3v1Builder = std::function<std::string(int file, const TagHeader& oldHeader, const std::string& oldId3v1)>;
 
 // Writes the tag that build makes (or none, when build is empty or makes no
 // bytes) and every byte behind the file's old tag into a new file beside

@@ -160,7 +160,7 @@ bool TID3v2::WriteTag(const std::string& fileName)
         // The old tag is read inside the save, from the very file it
         // replaces, so that what another program wrote since it was shown
         // is kept, and the save's own checks cover it.
-        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+        const TagBuilder build = [this](int file, const TagHeader& oldHeader) {
             std::optional<std::string> tag = BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
             // A tag must hold a frame: with none to write, the file gets
             // no tag, as a removal leaves it.
@@ -168,7 +168,7 @@ bool TID3v2::WriteTag(const std::string& fileName)
                 tag->clear();
             return tag;
         };
-        const Id3v1Builder keepId3v1 = [this](int file, const TagInfo& oldHeader, const std::string& old) {
+        const Id3v1Builder keepId3v1 = [this](int file, const TagHeader& oldHeader, const std::string& old) {
             return Id3v1InStep(*this, file, oldHeader, old);
         };
         return ReplaceTag(fileName, build, failure_, keepId3v1);

@@ -140,10 +140,9 @@ std::string Joined(const std::string& data, int version)
 
 // A field's text as reading cleans it; the track as its number in decimal,
 // or empty for none.
-std::string CleanText(const Field& field, const TagInfo& info)
+std::string CleanText(const Field& field, const FramesRead& frames, int version)
 {
-    const std::string& data = info.FrameText[field.slot];
-    const int version = info.Version;
+    const std::string& data = frames.FrameText[field.slot];
     switch (field.cleaning) {
     case Cleaning::Text:
         return Trim(Joined(data, version));
@@ -153,7 +152,7 @@ std::string CleanText(const Field& field, const TagInfo& info)
     case Cleaning::Year:
         if (!data.empty())
             return Trim(Joined(data, version));
-        for (const std::string& standIn : info.StandInText[field.slot])
+        for (const std::string& standIn : frames.StandInText[field.slot])
             if (!standIn.empty())
                 return YearOfDate(Trim(Joined(standIn, version)));
         return {};
@@ -171,11 +170,11 @@ std::string CleanText(const Field& field, const TagInfo& info)
 
 }  // namespace
 
-bool LoadHeader(const std::string& fileName, TagInfo& info)
+bool LoadHeader(const std::string& fileName, TagHeader& header)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
-    return file && ReadHeader(file.Get(), st.st_size, info);
+    return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
 std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
@@ -183,18 +182,18 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
     return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
 }
 
-void WalkFrames(int fd, TagInfo& info)
+void WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
 {
-    const int version = info.Version;
-    const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
-    const std::int64_t end = FramesEnd(info);
-    ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
+    const int version = header.Version;
+    const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    const std::int64_t end = FramesEnd(header);
+    ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
         if (!role)
             return true;
         // A frame that claims more than the file holds is cut: none of it is
         // taken, even the part inside the file.
-        if (frame.dataEnd > info.FileSize)
+        if (frame.dataEnd > header.FileSize)
             return false;
         const bool unsynchronised = version == 4 && (tagUnsynchronised || (frame.format & kUnsynchronisedV24));
         const FrameData read = ReadFrameData(source, version, frame.format, unsynchronised, role->field->slot,
@@ -205,20 +204,20 @@ void WalkFrames(int fd, TagInfo& info)
         // whether the file holds it shows only by reading on to it. Where
         // the tag ends with the file, a frame past the tag's end is past the
         // file's too.
-        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= info.FileSize))
+        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= header.FileSize))
             return false;
         if (read.data)
-            StoreFrame(*role, *read.data, info);
+            StoreFrame(*role, *read.data, frames);
         return true;
     });
 }
 
-void LoadFrames(const std::string& fileName, TagInfo& info)
+void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
     if (file)
-        WalkFrames(file.Get(), info);
+        WalkFrames(file.Get(), header, frames);
 }
 
 std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
@@ -234,19 +233,19 @@ std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
     return std::nullopt;
 }
 
-void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info)
+void StoreFrame(const FrameRole& role, const std::string& data, FramesRead& frames)
 {
     const Field& field = *role.field;
     if (role.standIn)
-        info.StandInText[field.slot][*role.standIn] = data;
+        frames.StandInText[field.slot][*role.standIn] = data;
     else if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
-        info.FrameText[field.slot] = data;
+        frames.FrameText[field.slot] = data;
 }
 
-void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
+void StoreFrame(std::string_view id, int version, const std::string& data, FramesRead& frames)
 {
-    if (const std::optional<FrameRole> role = RoleOfFrame(id, info.Version))
-        StoreFrame(*role, data, info);
+    if (const std::optional<FrameRole> role = RoleOfFrame(id, version))
+        StoreFrame(*role, data, frames);
 }
 
 std::int32_t ParseTrack(const std::string& text)
@@ -255,9 +254,9 @@ std::int32_t ParseTrack(const std::string& text)
     return StrToInt32(trimmed.substr(0, trimmed.find('/'))).value_or(0);
 }
 
-std::string TrackTotalOf(const TagInfo& info)
+std::string TrackTotalOf(const FramesRead& frames, int version)
 {
-    return ParseTrackTotal(Trim(Joined(info.FrameText[kTrack], info.Version)));
+    return ParseTrackTotal(Trim(Joined(frames.FrameText[kTrack], version)));
 }
 
 std::string ParseGenre(const std::string& text, bool numberIsReference)
@@ -286,7 +285,7 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
     return GenreOfReference(first).value_or(genre);
 }
 
-void ReadTagAtStart(int fd, const TagInfo& header, FileTag& tag)
+void ReadTagAtStart(int fd, const TagHeader& header, FileTag& tag)
 {
     if (!HasMarker(header))
         return;
@@ -296,11 +295,11 @@ void ReadTagAtStart(int fd, const TagInfo& header, FileTag& tag)
     if (tag.size == 0)
         return;
 
-    TagInfo info = header;
-    WalkFrames(fd, info);
+    FramesRead frames;
+    WalkFrames(fd, header, frames);
     for (const Field& field : kFields)
-        tag.texts[field.slot] = CleanText(field, info);
-    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+        tag.texts[field.slot] = CleanText(field, frames, header.Version);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));
 }
 
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
@@ -310,15 +309,15 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
         return false;
-    TagInfo info;
+    TagHeader header;
     std::string id3v1;
-    if (!ReadHeader(file.Get(), st.st_size, info, &why) || !ReadId3v1(file.Get(), info, id3v1, &why)) {
+    if (!ReadHeader(file.Get(), st.st_size, header, &why) || !ReadId3v1(file.Get(), header, id3v1, &why)) {
         why.path = fileName;
         return false;
     }
     tag.hasId3v1 = !id3v1.empty();
-    if (HasMarker(info))
-        ReadTagAtStart(file.Get(), info, tag);
+    if (HasMarker(header))
+        ReadTagAtStart(file.Get(), header, tag);
     else if (tag.hasId3v1)
         ShowId3v1(DecodeId3v1(id3v1), tag);
     return true;

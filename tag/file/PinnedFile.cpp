@@ -28,15 +28,25 @@ std::optional<std::string> RealPath(const std::string& path)
     return std::string(resolved.get());
 }
 
+// Why the kernel would not open path.
+Failure WhyNotOpened(const std::string& path, int error)
+{
+    if (error == EACCES && RefusedForALink(path))
+        return FailureOf(FailureKind::kLinkRefused, path);
+    return FailureFromError(error, FailureKind::kSystemError, path);
+}
+
 // What the kernel itself opens under path: realpath reads links as any
 // text and knows nothing of the kernel's link protection, so its answer
 // counts only where it names this same file.
-std::optional<struct stat> KernelOpens(const std::string& path)
+std::optional<struct stat> KernelOpens(const std::string& path, Failure* why)
 {
     const FileHandle file(::openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC));
     struct stat info {};
-    if (!file || ::fstat(file.Get(), &info) != 0)
+    if (!file || ::fstat(file.Get(), &info) != 0) {
+        *why = WhyNotOpened(path, errno);
         return std::nullopt;
+    }
     return info;
 }
 
@@ -44,9 +54,15 @@ std::optional<struct stat> KernelOpens(const std::string& path)
 // them through a link: a folder replaced by a link after the path was
 // resolved makes the open fail. The last folder is opened for reading, so
 // that it can be synced.
-FileHandle OpenFolderWithoutLinks(const std::string& path)
+FileHandle OpenFolderWithoutLinks(const std::string& path, Failure* why)
 {
-    FileHandle folder(::openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The error is taken before the folder opened last is let go.
+    const auto opened = [&path, why](int fd) {
+        if (fd < 0)
+            *why = FailureFromError(errno, FailureKind::kSystemError, path);
+        return FileHandle(fd);
+    };
+    FileHandle folder = opened(::openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::size_t from = 1;
     while (folder && from < path.size()) {
         std::size_t end = path.find('/', from);
@@ -54,12 +70,12 @@ FileHandle OpenFolderWithoutLinks(const std::string& path)
             end = path.size();
         const bool last = end == path.size();
         const std::string part = path.substr(from, end - from);
-        folder = FileHandle(::openat(folder.Get(), part.c_str(),
-                                     (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        folder = opened(::openat(folder.Get(), part.c_str(),
+                                 (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         from = end + 1;
     }
     if (folder && path == "/")
-        folder = FileHandle(::openat(AT_FDCWD, "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder = opened(::openat(AT_FDCWD, "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder;
 }
 
@@ -86,22 +102,14 @@ bool LockAgainstOthers(int fd, Failure* why)
     return NoOtherPosixLocks(fd) || Fail(why, FailureOf(FailureKind::kLocked, {}));
 }
 
-// Why the kernel would not open path.
-Failure WhyNotOpened(const std::string& path, int error)
-{
-    if (error == EACCES && RefusedForALink(path))
-        return FailureOf(FailureKind::kLinkRefused, path);
-    return FailureFromError(error, FailureKind::kSystemError, path);
-}
-
 }  // namespace
 
 bool PinnedFile::Open(const std::string& path)
 {
     const auto fail = [this](Failure failure) { return Fail(&why_, std::move(failure)); };
-    const auto opened = KernelOpens(path);
+    const auto opened = KernelOpens(path, &why_);
     if (!opened)
-        return fail(WhyNotOpened(path, errno));
+        return false;
     const auto target = RealPath(path);
     if (!target)
         return fail(FailureFromError(errno, FailureKind::kSystemError, path));
@@ -110,11 +118,13 @@ bool PinnedFile::Open(const std::string& path)
     folderPath_ = slash == 0 ? "/" : target->substr(0, slash);
     if (name_.empty() || !S_ISREG(opened->st_mode))
         return fail(FailureOf(FailureKind::kNotRegularFile, path));
-    folder_ = OpenFolderWithoutLinks(folderPath_);
-    // A folder on the way that has become a link.
-    if (!folder_)
-        return fail(errno == ELOOP || errno == ENOTDIR ? FailureOf(FailureKind::kChangedMeanwhile, folderPath_)
-                                                        : FailureFromError(errno, FailureKind::kSystemError, folderPath_));
+    folder_ = OpenFolderWithoutLinks(folderPath_, &why_);
+    if (!folder_) {
+        // A folder on the way that has become a link.
+        if (why_.error == ELOOP || why_.error == ENOTDIR)
+            why_ = FailureOf(FailureKind::kChangedMeanwhile, folderPath_);
+        return false;
+    }
 
     // The name is never followed if it has become a link. What the kernel
     // opened was a regular file: anything else under the name now was put
@@ -123,7 +133,7 @@ bool PinnedFile::Open(const std::string& path)
     if (!file_) {
         why_.path = path;
         if (why_.kind == FailureKind::kNotRegularFile || why_.kind == FailureKind::kNoSuchFile ||
-            (why_.kind == FailureKind::kSystemError && errno == ELOOP))
+            (why_.kind == FailureKind::kSystemError && why_.error == ELOOP))
             why_.kind = FailureKind::kChangedMeanwhile;
         return false;
     }
