@@ -24,10 +24,10 @@ using Id3v1Builder = std::function<std::string(int file, const TagHeader& oldHea
 // bytes) and every byte behind the file's old tag into a new file beside
 // it, up to an ID3v1 tag that ends the file (tag/Id3v1End.h); in place of
 // that one the new file ends with what keepId3v1 makes of it, or with
-// nothing where keepId3v1 is empty. A file without one gets none. It syncs
-// the new file and
-// renames it over the file (a link is followed, once), so that the name
-// holds either the whole old content or the whole new one. The new file
+// nothing where keepId3v1 is empty. A file without one gets none. Then it
+// syncs the new file and renames it over the file (a link is followed,
+// once), so that the name holds either the whole old content or the whole
+// new one. The new file
 // keeps the old one's owner, group, mode (set-id bits as a write by this
 // process leaves them), ACL, extended attributes, inode flags and project
 // id, or the file is not replaced. build and keepId3v1 run on the

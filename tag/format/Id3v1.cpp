@@ -19,25 +19,25 @@ struct Place {
     std::size_t offset;
     std::size_t size;
 };
-constexpr Place kTitle{3, 30};
-constexpr Place kArtist{33, 30};
-constexpr Place kAlbum{63, 30};
-constexpr Place kYear{93, 4};
-constexpr Place kComment{97, 30};
-constexpr Place kShortComment{97, 28};
+constexpr Place kTitleField{3, 30};
+constexpr Place kArtistField{33, 30};
+constexpr Place kAlbumField{63, 30};
+constexpr Place kYearField{93, 4};
+constexpr Place kCommentField{97, 30};
+constexpr Place kShortCommentField{97, 28};
 constexpr std::size_t kTrackMark = 125;  // zero in version 1.1
-constexpr std::size_t kTrack = 126;
-constexpr std::size_t kGenre = 127;
+constexpr std::size_t kTrackByte = 126;
+constexpr std::size_t kGenreByte = 127;
 constexpr std::uint8_t kNoGenre = 255;
 
 bool IsVersion11(std::string_view bytes)
 {
-    return bytes[kTrackMark] == '\0' && bytes[kTrack] != '\0';
+    return bytes[kTrackMark] == '\0' && bytes[kTrackByte] != '\0';
 }
 
 Place CommentPlace(bool version11)
 {
-    return version11 ? kShortComment : kComment;
+    return version11 ? kShortCommentField : kCommentField;
 }
 
 // A field's bytes up to its first zero byte.
@@ -98,14 +98,14 @@ Id3v1Fields DecodeId3v1(std::string_view bytes)
     if (!IsId3v1(bytes))
         return fields;
     const bool version11 = IsVersion11(bytes);
-    fields.title = DecodeField(bytes, kTitle);
-    fields.artist = DecodeField(bytes, kArtist);
-    fields.album = DecodeField(bytes, kAlbum);
-    fields.year = Trim(DecodeField(bytes, kYear));
+    fields.title = DecodeField(bytes, kTitleField);
+    fields.artist = DecodeField(bytes, kArtistField);
+    fields.album = DecodeField(bytes, kAlbumField);
+    fields.year = Trim(DecodeField(bytes, kYearField));
     fields.comment = DecodeField(bytes, CommentPlace(version11));
     if (version11)
-        fields.track = static_cast<std::uint8_t>(bytes[kTrack]);
-    if (const auto name = GenreName(static_cast<unsigned char>(bytes[kGenre])))
+        fields.track = static_cast<std::uint8_t>(bytes[kTrackByte]);
+    if (const auto name = GenreName(static_cast<unsigned char>(bytes[kGenreByte])))
         fields.genre = *name;
     return fields;
 }
@@ -134,14 +134,14 @@ std::string EncodeId3v1(const Id3v1Fields& fields, const Id3v1Fields& unchanged,
     std::copy(kMarker.begin(), kMarker.end(), tag.begin());
     const bool version11 = fields.track > 0;
     const Place oldComment = CommentPlace(IsId3v1(old) && IsVersion11(old));
-    PutField(tag, kTitle, fields.title, unchanged.title, old, kTitle);
-    PutField(tag, kArtist, fields.artist, unchanged.artist, old, kArtist);
-    PutField(tag, kAlbum, fields.album, unchanged.album, old, kAlbum);
-    PutField(tag, kYear, fields.year, unchanged.year, old, kYear);
+    PutField(tag, kTitleField, fields.title, unchanged.title, old, kTitleField);
+    PutField(tag, kArtistField, fields.artist, unchanged.artist, old, kArtistField);
+    PutField(tag, kAlbumField, fields.album, unchanged.album, old, kAlbumField);
+    PutField(tag, kYearField, fields.year, unchanged.year, old, kYearField);
     PutField(tag, CommentPlace(version11), fields.comment, unchanged.comment, old, oldComment);
     if (version11)
-        tag[kTrack] = static_cast<char>(fields.track);
-    tag[kGenre] = static_cast<char>(Id3v1GenreNumber(fields.genre));
+        tag[kTrackByte] = static_cast<char>(fields.track);
+    tag[kGenreByte] = static_cast<char>(Id3v1GenreNumber(fields.genre));
     return tag;
 }
 
