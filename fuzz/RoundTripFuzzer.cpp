@@ -105,12 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool nothing = tag.Title().empty() && tag.Artist().empty() && tag.Album().empty() && tag.Year().empty() &&
                          tag.Genre().empty() && tag.Comment().empty() && tag.Track() == 0;
     TID3v2 back;
-    Check(back.ReadTag(file.Path()), "the written file reads");
+    const bool read = back.ReadTag(file.Path());
     if (tagSize == 0) {
-        // What is read now is whatever the audio begins with.
+        // What is read now is whatever the audio begins with, if it is as
+        // long as a header at all.
         Check(nothing, "a save writes no tag only when it has nothing to write");
+        Check(read == (now.size() >= 10), "the written file reads");
     } else {
-        Check(back.Exists() && back.Version() == 3 && static_cast<std::size_t>(back.Size()) == tagSize,
+        Check(read && back.Exists() && back.Version() == 3 && static_cast<std::size_t>(back.Size()) == tagSize,
               "the written tag reads as version 3, of its size");
         CheckField(back.Title(), Kept(tag.Title()), "title");
         CheckField(back.Artist(), Kept(tag.Artist()), "artist");
