@@ -1,9 +1,9 @@
 // Arbitrary field values and an arbitrary old file: WriteTag then ReadTag
-// gives the fields back as the format keeps them (trimmed, whole up to 1,000
-// characters, cut there), and keeps exactly the bytes behind the old tag, up
-// to an ID3v1 tag at the end, which is written anew; a tag is left out only
-// where there is nothing to write. A RemoveTag then leaves exactly the bytes
-// between the tags. A file too short for a header is refused and left alone.
+// gives the fields back as the format keeps them (trimmed, whole), and
+// keeps exactly the bytes behind the old tag, up to an ID3v1 tag at the
+// end, which is written anew; a tag is left out only where there is nothing
+// to write. A RemoveTag then leaves exactly the bytes between the tags. A
+// file too short for a header is refused and left alone.
 #include "Check.h"
 #include "Reference.h"
 #include "ScratchFile.h"
@@ -43,11 +43,11 @@ std::optional<std::string> AfterRemoval(const std::string& file)
     return BehindTheTag(file);
 }
 
-// A text is written as its characters and read back as UTF-8, up to 1,000
-// characters, and trimmed.
+// A text is written as its characters and read back as UTF-8, whole, and
+// trimmed.
 std::string ReadBack(const std::string& stored)
 {
-    return reference::FirstCharacters(reference::AsWritten(stored), 1000);
+    return reference::AsWritten(stored);
 }
 
 std::string Kept(const std::string& stored)

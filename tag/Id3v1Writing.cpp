@@ -12,8 +12,7 @@ std::string Id3v1InStep(const TID3v2& tag, int fd, const TagHeader& oldHeader, c
                               tag.Comment(), tag.Track(), tag.Genre()};
     // The fields as a read of the file now gives them, as the object holds
     // them once read.
-    FileTag before;
-    ReadTagAtStart(fd, oldHeader, before);
+    const FileTag before = ReadOpenFileTag(fd, oldHeader);
     TID3v2 shown;
     for (const Field& field : kFields)
         shown.SetText(field.slot, before.texts[field.slot]);

@@ -160,15 +160,24 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const 
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    const auto lastLook = [&file, &oldTag, &why] {
+    const auto looksAsItDid = [&file, &oldTag, &why] {
+        return StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why);
+    };
+    const auto lastLook = [&file, &why, &looksAsItDid] {
         if (!file.Unchanged())
             return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why))
+        if (!file.OnStackedView() && !looksAsItDid())
             return false;
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook, [&file] { return file.StillQuiet(); })) {
+    // Behind a stacked view the kernel tells nothing of a write beneath it:
+    // the look by name is then the very last step, after the close of the
+    // new file, so that as little as can be is left unseen.
+    const auto lastOfAll = [&file, &looksAsItDid] {
+        return file.StillQuiet() && (!file.OnStackedView() || looksAsItDid());
+    };
+    if (!temporary.ReplaceIf(file.Name(), lastLook, lastOfAll)) {
         if (!why.Failed())
             why = temporary.Why();
         return false;

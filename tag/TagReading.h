@@ -35,27 +35,22 @@ struct FileTag {
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
-// The facts and fields of the tag at the start of an open file, whose
-// header ReadHeader read into header (a file that begins with none gives
-// none).
-void ReadTagAtStart(int fd, const TagHeader& header, FileTag& tag);
+// The tag of a file open as fd, whose header ReadHeader read, and whether
+// the file ends with an ID3v1 tag, whose fields are the tag's where the
+// file begins with none.
+FileTag ReadOpenFileTag(int fd, const TagHeader& header);
 
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another
 // process holds an exclusive lock on it, or it is shorter than the header.
 bool LoadHeader(const std::string& fileName, TagHeader& header);
 
-// The most bytes of a frame's data that reading keeps: what the longest
-// field, the comment with its language and empty description in front, can
-// need in the widest encoding.
-std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
-
 // Walks the frames of an open file's tag (tag/FrameWalk.h), whose header
 // ReadHeader read, and stores the seven fields' frames in frames. Only the
-// frames of the seven fields are read. The walk also ends at a field's
-// frame that runs past the end of the file, or of which the file, shorter
-// than the header's FileSize says, holds less than the field would read;
-// that frame is not stored.
+// frames of the seven fields are read, each whole. The walk also ends at a
+// field's frame that runs past the end of the file, or of which the file,
+// shorter than the header's FileSize says, holds less than the frame's
+// size; that frame is not stored.
 void WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
 
 // The same, opening the named file for reading as LoadHeader does.

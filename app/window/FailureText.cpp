@@ -70,9 +70,14 @@ QString ReasonText(const ID3v2::Failure& failure, const std::string& file)
     case FailureKind::kReadOnlyDrive:
         return QStringLiteral("The drive is read-only (a write-protected card or stick, or mounted read-only); make "
                               "it writable and try again.");
+    case FailureKind::kDamagingFatDriver:
+        return QStringLiteral("This drive's FAT driver (fusefat) damages a file that is replaced; mount it with the "
+                              "system's own FAT driver to save here.");
     case FailureKind::kTagPastEnd:
         return QStringLiteral("The tag claims more bytes than the file holds, so where it ends is not known; the "
                               "file is left as it is.");
+    case FailureKind::kChangedSinceShown:
+        return ChangedSinceShownText();
     case FailureKind::kDriveError:
         return QStringLiteral("The drive failed to read or write") + SystemText(failure) +
                QStringLiteral("; it may be damaged or was unplugged.");

@@ -3,9 +3,9 @@
 #include "tag/file/InodeFlags.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/file/Locks.h"
+#include "tag/file/MountType.h"
 
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,8 +16,6 @@
 namespace ID3v2 {
 
 namespace {
-
-constexpr long kFuseMagic = 0x65735546;
 
 // The file a path finally names, links and "." or ".." resolved.
 std::optional<std::string> RealPath(const std::string& path)
@@ -79,11 +77,6 @@ FileHandle OpenFolderWithoutLinks(const std::string& path, Failure* why)
     return folder;
 }
 
-bool SameTime(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // An flock, which the tag reading honours, and a lock of the POSIX kind
 // on the open file description, which conflicts with every POSIX lock
 // (lockf, fcntl) and open-file-description lock of other programs. A read
@@ -139,6 +132,17 @@ bool PinnedFile::Open(const std::string& path)
     }
     if (!SameFile(info_, *opened))
         return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
+    // The size and times as the file system tells them, not as a view kept
+    // them from an earlier look: the last look asks it so too. Whatever was
+    // written before is in what the save reads.
+    struct stat now {};
+    if (!FreshStat(File(), "", &now))
+        return fail(FailureFromError(errno, FailureKind::kSystemError, path));
+    if (!SameFile(now, info_))
+        return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
+    info_.st_size = now.st_size;
+    info_.st_mtim = now.st_mtim;
+    info_.st_ctim = now.st_ctim;
     // Refused while another program has the file open for writing.
     if (!watch_.Start(File()))
         return fail(FailureOf(FailureKind::kLocked, path));
@@ -162,19 +166,22 @@ bool PinnedFile::Open(const std::string& path)
         why_.path = path;
         return false;
     }
-    struct statfs system {};
-    if (::fstatfs(Folder(), &system) != 0)
-        return fail(FailureFromError(errno, FailureKind::kSystemError, folderPath_));
-    onFuse_ = system.f_type == kFuseMagic;
+    const auto mount = MountTypeOf(Folder(), &why_);
+    if (!mount) {
+        why_.path = folderPath_;
+        return false;
+    }
+    if (mount->DamagesReplacedFiles())
+        return fail(FailureOf(FailureKind::kDamagingFatDriver, folderPath_));
+    onFuse_ = mount->Fuse();
+    stacked_ = mount->Stacked();
     return true;
 }
 
 bool PinnedFile::Unchanged() const
 {
     struct stat now {};
-    return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
-           now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-           SameTime(now.st_ctim, info_.st_ctim) && watch_.Quiet();
+    return FreshStat(Folder(), name_, &now) && SameFileUnchanged(now, info_) && watch_.Quiet();
 }
 
 void PinnedFile::LetGoBeforeRename()

@@ -101,7 +101,7 @@ bool TemporaryFile::GiveName()
     return Failed();
 }
 
-bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& stillQuiet)
+bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& lastCheck)
 {
     // Another program may have put a file of its own under our name: that
     // one is not ours to put in the file's place.
@@ -117,7 +117,7 @@ bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool
         return Failed();
     if (!file_.Close())
         return Failed(FailureKind::kDriveError);
-    if (stillQuiet && !stillQuiet()) {
+    if (lastCheck && !lastCheck()) {
         why_ = FailureOf(FailureKind::kChangedMeanwhile, {});
         return false;
     }

@@ -7,7 +7,7 @@
 // lease and no watch, as where the kernel has none, since the lease alone
 // would refuse a file mapped for writing at once. The save must see the
 // change in the bytes, say false and leave the other program's version.
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -145,7 +145,8 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
     const FileSystem systems[] = {
         {"ext4 of whole seconds",
          []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<Ext4WholeSecondsImage>(); }},
-        {"FAT through FUSE, 2 s", []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<FatImage>(); }},
+        {"a FUSE view of ext4 of whole seconds",
+         []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<CoarseBindfsFolder>(); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
@@ -155,16 +156,9 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
             GTEST_SKIP() << image.Missing();
         ASSERT_TRUE(image.Mounted());
         int made = 0;
-        const bool fat = std::string(system.name).rfind("FAT", 0) == 0;
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.name);
-            // On FAT through FUSE a second write through a mapping into the
-            // file's last page is lost after a save, with no ID3v1 tag there
-            // too: fusefat's own, not yet understood.
-            if (fat && c.at == kInTheId3v1 && c.how == How::kSecondWriteThroughAMapping)
-                continue;
-            // A folder of its own for each, beside ext4's lost+found, and a
-            // fresh file: fusefat cannot empty one.
+            // A folder of its own for each, beside ext4's lost+found.
             const std::string folder = image.Path("music" + std::to_string(++made));
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
             EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how)) << "the change moved the file's times within a second";
