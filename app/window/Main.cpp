@@ -336,6 +336,9 @@ void TMainForm::ShowUnreadable(const std::string& path)
 
 void TMainForm::FormClose()
 {
+    // A closed window shows no tag, so nothing on disk is followed for it.
+    delete DiskFollower;
+    DiskFollower = nullptr;
     TagObject.reset();
 }
 
