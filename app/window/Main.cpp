@@ -194,7 +194,11 @@ void TMainForm::ConnectEvents()
         FileList->SetFolder(folder, FolderList->Contents().files);
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
-    FolderList->SetLeaveCheck([this] { return MayLeaveEdits(); });
+    FolderList->SetLeaveCheck([this] {
+        // The drive list, too, shows where the window still is while asked.
+        DriveList->ShowFolder(FolderList->Folder());
+        return MayLeaveEdits();
+    });
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMainForm::RemoveButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
