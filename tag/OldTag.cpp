@@ -17,6 +17,11 @@ namespace ID3v2 {
 
 namespace {
 
+// How much of a frame's data is read to decide whether it stays: a
+// comment's description and a date's year lie at its start. The rest of a
+// version-2 or 3 frame is copied as it stands.
+constexpr std::size_t kLookAhead = std::size_t{64} << 10;
+
 // The first flag byte.
 constexpr std::uint8_t kTagAlterPreservationV23 = 0x80;  // discard the frame when the tag changes
 constexpr std::uint8_t kFileAlterPreservationV23 = 0x40;
@@ -65,31 +70,35 @@ bool IsReplaced(std::string_view id, const std::string& data, int version, const
     return false;
 }
 
-std::optional<std::string> FromVersion2(std::string_view id, const std::string& data, const std::string& yearWritten)
+// The version-3 header and first bytes of a version-2 frame whose data
+// begins with start and runs for size bytes; the rest of its data follows
+// unchanged.
+std::optional<std::string> FromVersion2(std::string_view id, const std::string& start, std::int64_t size,
+                                        const std::string& yearWritten)
 {
-    if (IsReplaced(id, data, 2, yearWritten))
+    if (IsReplaced(id, start, 2, yearWritten))
         return std::nullopt;
     const std::optional<std::string_view> v23 = V23IdOf(id);
-    const std::optional<std::string> converted = v23 ? V23DataOf(id, data) : std::nullopt;
+    const std::optional<std::string> converted = v23 ? V23DataOf(id, start) : std::nullopt;
     if (!converted)
         return std::nullopt;
-    return EncodeFrame(*v23, *converted);
+    const std::uint64_t rest = static_cast<std::uint64_t>(size) - start.size();
+    return EncodeFrameHeader(*v23, converted->size() + rest) + *converted;
 }
 
-std::optional<std::string> FromVersion3(const FrameHeader& frame, const std::string& data, const std::string& yearWritten)
+// Whether a version-3 frame whose data begins with start stays.
+bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const std::string& yearWritten)
 {
     if (frame.status & kTagAlterPreservationV23)
-        return std::nullopt;
+        return false;
     if (IsReplacedField(frame.id))
-        return std::nullopt;
+        return false;
     // The description of a compressed or encrypted comment, and the year of
     // such a date, cannot be read: they go, as if they were replaced.
     const bool unreadable = (frame.format & (kCompressedV23 | kEncryptedV23)) != 0;
     const std::size_t group = (frame.format & kGroupedV23) ? 1 : 0;
-    if (unreadable ? IsComment(frame.id) || IsDateOfYear(frame.id)
-                   : IsReplaced(frame.id, data.substr(std::min(group, data.size())), 3, yearWritten))
-        return std::nullopt;
-    return EncodeFrame(frame.id, data, frame.status, frame.format);
+    return !(unreadable ? IsComment(frame.id) || IsDateOfYear(frame.id)
+                        : IsReplaced(frame.id, start.substr(std::min(group, start.size())), 3, yearWritten));
 }
 
 std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string data, bool tagUnsynchronised,
@@ -133,6 +142,9 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
     const std::string year = Trim(yearWritten);
     const std::int64_t end = FramesEnd(header);
     const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    // Version 4 unsynchronises each frame on its own.
+    if (tagUnsynchronised && header.Version < 4)
+        old.keptFrames.StretchesResynchronisedUpTo(end);
     ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         if (frame.dataEnd > end || frame.dataEnd > header.FileSize)
             return false;
@@ -140,15 +152,23 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
         // are no frame of any program, and some readers stop at them.
         if (!IsFrameId(frame.id))
             return true;
-        std::string data(static_cast<std::size_t>(frame.dataEnd - frame.dataStart), '\0');
-        if (source.Read(frame.dataStart, data.data(), data.size()) < data.size())
+        // A version-4 frame is converted whole.
+        const std::int64_t size = frame.dataEnd - frame.dataStart;
+        const auto wanted = static_cast<std::size_t>(
+            header.Version == 4 ? size : std::min<std::int64_t>(size, static_cast<std::int64_t>(kLookAhead)));
+        std::string data(wanted, '\0');
+        if (source.Read(frame.dataStart, data.data(), data.size()) < data.size() || !source.Reaches(frame.dataEnd))
             return false;
-        const std::optional<std::string> kept =
-            header.Version == 2   ? FromVersion2(frame.id, data, year)
-            : header.Version == 3 ? FromVersion3(frame, data, year)
-                                  : FromVersion4(frame, std::move(data), tagUnsynchronised, year);
-        if (kept)
-            old.keptFrames += *kept;
+        if (header.Version == 4) {
+            if (const std::optional<std::string> kept = FromVersion4(frame, std::move(data), tagUnsynchronised, year))
+                old.keptFrames += *kept;
+        } else if (header.Version == 3) {
+            if (KeepsVersion3(frame, data, year))
+                old.keptFrames.AddStretch(frame.dataStart - static_cast<std::int64_t>(kFrameHeaderSize), frame.dataEnd);
+        } else if (std::optional<std::string> start = FromVersion2(frame.id, data, size, year)) {
+            old.keptFrames += std::move(*start);
+            old.keptFrames.AddStretch(frame.dataStart + static_cast<std::int64_t>(data.size()), frame.dataEnd);
+        }
         return true;
     });
 

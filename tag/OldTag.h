@@ -10,9 +10,12 @@
 // their version-3 ids (tag/format/V22Frames.h); version-4 frames their
 // version-3 flags and encodings (tag/format/TextReencoding.h), with their
 // unsynchronisation and data length undone. Version-3 frames stay byte for
-// byte, once the tag's unsynchronisation is undone.
+// byte, once the tag's unsynchronisation is undone, and so does the data of
+// a version-2 frame behind its first bytes: both are kept as stretches of
+// the old tag, copied when the new file is written, never read whole.
 #pragma once
 
+#include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
 
 #include <string>
@@ -21,7 +24,7 @@ namespace ID3v2 {
 
 struct OldTag {
     // Version-3 frames, header and data, back to back in the old tag's order.
-    std::string keptFrames;
+    TagPieces keptFrames;
     // The digits after the "/" of the old track frame, as they stand;
     // empty for none.
     std::string trackTotal;

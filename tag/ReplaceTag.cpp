@@ -53,76 +53,89 @@ bool SyncFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failure& why)
+// What a save learns of the file before it makes the new one.
+struct OldLayout {
+    TagInfo header;
+    std::int64_t audioStart = 0;
+    std::int64_t audioLength = 0;
+    // What the old header and tag held when the save began, to be compared
+    // at the end: the header even where there was no tag.
+    FileStart start;
+};
+
+bool OpenForReplacing(PinnedFile& file, const std::string& fileName, Failure& why)
 {
-    PinnedFile file;
     if (!file.Open(fileName)) {
         why = file.Why();
         return false;
     }
-    if (!MayReplace(file.File(), file.Info()))
-        return Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
-    const struct stat& original = file.Info();
+    return MayReplace(file.File(), file.Info()) || Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
+}
 
-    TagInfo info;
-    if (!ReadHeader(file.File(), original.st_size, info, &why))
+// The old header, where the audio starts, and the digest of the old tag,
+// with the header read again after it: a program that rewrote the file
+// between the two reads would have the digest taken of its new bytes, and
+// the save go on from the header it no longer holds.
+bool LookAtOldTag(const PinnedFile& file, const std::string& fileName, bool removing, OldLayout& old, Failure& why)
+{
+    const std::int64_t size = file.Info().st_size;
+    if (!ReadHeader(file.File(), size, old.header, &why))
         return false;
-    const bool hasOldTag = HasMarker(info);
-    if (!build && !hasOldTag)
+    const bool hasOldTag = HasMarker(old.header);
+    if (removing && !hasOldTag)
         return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept, behind a new tag. Removing it would remove nothing.
-    const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
-    if (!build && audioStart == 0)
+    old.audioStart = hasOldTag ? TotalTagSize(old.header) : 0;
+    if (removing && old.audioStart == 0)
         return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
-    const std::int64_t audioLength = info.FileSize - audioStart;
-    // What the old header and tag held when the save began, to be compared
-    // at the end: the header even where there was no tag.
-    const auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
-    if (!oldTag)
+    old.audioLength = old.header.FileSize - old.audioStart;
+    const auto start = StartOf(file.File(), std::max<std::int64_t>(old.audioStart, kHeaderSize), &why);
+    if (!start)
         return false;
-    // The header again: a program that rewrote the file between the two
-    // reads would have the digest taken of its new bytes, and the save go on
-    // from the header it no longer holds.
+    old.start = *start;
     TagInfo again;
-    if (!ReadHeader(file.File(), original.st_size, again, &why)) {
+    if (!ReadHeader(file.File(), size, again, &why)) {
         // It was whole a moment ago.
         if (why.kind == FailureKind::kTooShort)
             why.kind = FailureKind::kChangedMeanwhile;
         return false;
     }
-    if (EncodeHeader(again) != EncodeHeader(info))
-        return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-    std::optional<std::string> newTag;
-    if (build) {
-        newTag = build(file.File(), info);
-        if (!newTag)
-            return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
-    }
+    return EncodeHeader(again) == EncodeHeader(old.header) || Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+}
 
-    // An earlier save's leftover may hold the very room this one needs.
-    RemoveLeftovers(file.Folder());
-    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
-    if (!HasRoomFor(file, tagLength, audioStart, audioLength, &why))
-        return false;
+// The new tag, built from the pinned file after the old tag's digest is
+// taken, so that what it reads is checked with the rest; none for a
+// removal.
+bool BuildNewTag(const PinnedFile& file, const std::string& fileName, const TagBuilder& build, const OldLayout& old,
+                 TagPieces& newTag, Failure& why)
+{
+    if (!build)
+        return true;
+    std::optional<TagPieces> built = build(file.File(), old.header);
+    if (!built)
+        return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
+    newTag = std::move(*built);
+    return true;
+}
 
-    TemporaryFile temporary(file.Folder());
-    if (!temporary.Create()) {
-        why = temporary.Why();
-        why.path = file.FolderPath();
-        return false;
-    }
+// The new file's content, owner, flags and attributes, synced, and its
+// audio compared with the old file's.
+bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const TagPieces& newTag,
+                  const OldLayout& old, Failure& why)
+{
+    const struct stat& original = file.Info();
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of
     // them (no copy-on-write, compression) only then.
     if (!GiveOwner(temporary.Get(), original, keepsOwners, &why) || !CopyInodeFlags(file.File(), temporary.Get(), &why))
         return false;
-    if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
-        return Fail(&why, FailureFromError(errno, FailureKind::kSystemError, {}));
     // Once another program opens the file for writing the save is refused
     // anyway: the copy stops within a step.
     const auto notOpenedElsewhere = [&file] { return !file.OpenedForWriting(); };
-    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
+    const auto tagLength = static_cast<std::int64_t>(newTag.size());
+    if (!newTag.WriteTo(file.File(), temporary.Get(), &why, notOpenedElsewhere) ||
+        !CopyRange(file.File(), old.audioStart, old.audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
@@ -132,15 +145,18 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why))
-        return false;
-    // Another program may have written the file, or put another file under
-    // its name, while it was copied: its work stays, and this rewrite is
-    // refused.
-    const auto lastLook = [&file, &oldTag, &why] {
+    return SameBytes(file.File(), old.audioStart, temporary.Get(), tagLength, old.audioLength, &why);
+}
+
+// Another program may have written the file, or put another file under its
+// name, while it was copied: its work stays, and the new file does not
+// take the name.
+bool PutInPlace(PinnedFile& file, TemporaryFile& temporary, const FileStart& start, Failure& why)
+{
+    const auto lastLook = [&file, &start, &why] {
         if (!file.Unchanged())
             return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why))
+        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), start, &why))
             return false;
         file.LetGoBeforeRename();
         return true;
@@ -150,11 +166,30 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
             why = temporary.Why();
         return false;
     }
-    if (!SyncFolder(file.Folder())) {
-        why = FailureFromError(errno, FailureKind::kDriveError, file.FolderPath());
+    if (!SyncFolder(file.Folder()))
+        return Fail(&why, FailureFromError(errno, FailureKind::kDriveError, file.FolderPath()));
+    return true;
+}
+
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failure& why)
+{
+    PinnedFile file;
+    OldLayout old;
+    TagPieces newTag;
+    if (!OpenForReplacing(file, fileName, why) || !LookAtOldTag(file, fileName, !build, old, why) ||
+        !BuildNewTag(file, fileName, build, old, newTag, why))
+        return false;
+    // An earlier save's leftover may hold the very room this one needs.
+    RemoveLeftovers(file.Folder());
+    if (!HasRoomFor(file, static_cast<std::int64_t>(newTag.size()), old.audioStart, old.audioLength, &why))
+        return false;
+    TemporaryFile temporary(file.Folder());
+    if (!temporary.Create()) {
+        why = temporary.Why();
+        why.path = file.FolderPath();
         return false;
     }
-    return true;
+    return WriteNewFile(file, temporary, newTag, old, why) && PutInPlace(file, temporary, old.start, why);
 }
 
 }  // namespace
@@ -171,6 +206,7 @@ bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& w
         why = FailureOf(FailureKind::kSystemError, {});
     }
     // Each step names what it failed on where that is not the file itself.
+    // Whatever a build throws is caught here too: this is the one place.
     if (why.path.empty())
         why.path = fileName;
     if (!why.Failed())
@@ -182,7 +218,8 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); }, why);
+    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
+                      why);
 }
 
 }  // namespace ID3v2

@@ -2,6 +2,7 @@
 // beside it.
 #pragma once
 
+#include "tag/TagPieces.h"
 #include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
@@ -12,9 +13,9 @@
 namespace ID3v2 {
 
 // Makes the new tag from the file being replaced, given its open descriptor
-// and its header as ReadHeader read it: the bytes of the tag, or none to
-// refuse the save.
-using TagBuilder = std::function<std::optional<std::string>(int file, const TagInfo& oldHeader)>;
+// and its header as ReadHeader read it: the pieces of the tag, whose
+// stretches are of that file's old tag, or none to refuse the save.
+using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagInfo& oldHeader)>;
 
 // Writes the tag that build makes (or none, when build is empty) and every
 // byte behind the file's old tag into a new file beside it, syncs it and
@@ -30,7 +31,7 @@ using TagBuilder = std::function<std::optional<std::string>(int file, const TagI
 // fails before the rename, or when another program has the file open for
 // writing, writes or changes it during the save; why gives the reason (a build that gives none: kTooLarge). Also
 // false, with the new content in place, when the folder cannot be synced
-// after the rename.
+// after the rename. Nothing that build or any step throws escapes.
 bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why);
 
 // The same with the new tag's bytes given (none: remove).

@@ -153,19 +153,14 @@ bool TID3v2::ReadTag(const std::string& fileName)
 bool TID3v2::WriteTag(const std::string& fileName)
 {
     using namespace ID3v2;
-    try {
-        // The old tag is read inside the save, from the very file it
-        // replaces, so that what another program wrote since it was shown
-        // is kept, and the save's own checks cover it.
-        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
-            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
-        };
-        return ReplaceTag(fileName, build, failure_);
-    } catch (const std::bad_alloc&) {
-        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
-    } catch (...) {
-        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
-    }
+    // The old tag is read inside the save, from the very file it replaces,
+    // so that what another program wrote since it was shown is kept, and
+    // the save's own checks cover it. What the build throws the save
+    // catches.
+    const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+        return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+    };
+    return ReplaceTag(fileName, build, failure_);
 }
 
 bool TID3v2::RemoveTag(const std::string& fileName)

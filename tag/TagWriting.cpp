@@ -33,20 +33,24 @@ TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
     return info;
 }
 
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
+std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status, std::uint8_t format)
 {
-    char size[4];
-    EncodeBigEndian(size, static_cast<std::uint32_t>(data.size()), sizeof size);
+    char sizeBytes[4];
+    EncodeBigEndian(sizeBytes, static_cast<std::uint32_t>(size), sizeof sizeBytes);
 
-    std::string frame(id);
-    frame.append(size, sizeof size);
-    frame += static_cast<char>(status);
-    frame += static_cast<char>(format);
-    frame += data;
-    return frame;
+    std::string header(id);
+    header.append(sizeBytes, sizeof sizeBytes);
+    header += static_cast<char>(status);
+    header += static_cast<char>(format);
+    return header;
 }
 
-std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
+std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
+{
+    return EncodeFrameHeader(id, data.size(), status, format) + data;
+}
+
+std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old)
 {
     TagInfo info = SlotsFor(tag, old);
     if (FramesSize(info) + old.keptFrames.size() > kMaxTagBodySize)
@@ -56,7 +60,15 @@ std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
     for (std::size_t slot = 0; slot < kSlotCount; ++slot)
         if (!info.FrameText[slot].empty())
             bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
-    return bytes + old.keptFrames;
+    TagPieces pieces(std::move(bytes));
+    pieces += std::move(old.keptFrames);
+    return pieces;
+}
+
+std::optional<std::string> BuildTag(const TID3v2& tag)
+{
+    const std::optional<TagPieces> pieces = BuildTag(tag, OldTag());
+    return pieces ? pieces->Built() : std::nullopt;
 }
 
 }  // namespace ID3v2

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tag/OldTag.h"
+#include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
 
 #include <cstdint>
@@ -20,13 +21,19 @@ namespace ID3v2 {
 // was given, or else the old tag's. An empty field gives no data.
 TagInfo SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
-// One frame: id, big-endian size, the two flag bytes and the data.
+// A frame's header: id, big-endian size, the two flag bytes.
+std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status = 0, std::uint8_t format = 0);
+
+// One frame: its header and the data.
 std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status = 0,
                         std::uint8_t format = 0);
 
 // The whole tag: header, one frame for each text that is not empty, in slot
 // order, then the old tag's kept frames; no padding. None when the frames
-// would not fit the header's size field.
-std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old = {});
+// would not fit the header's size field, as their sizes tell.
+std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old);
+
+// The bytes of the tag that holds the object's fields alone.
+std::optional<std::string> BuildTag(const TID3v2& tag);
 
 }  // namespace ID3v2

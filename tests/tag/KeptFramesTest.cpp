@@ -216,12 +216,16 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     TID3v2 tag;
     tag.SetTitle("T");
     const std::size_t title = TextFrame("TIT2", "T").size();
+    // Counted from the sizes: a stretch of the old tag costs no memory, a
+    // built frame its bytes, and the two count alike.
     ID3v2::OldTag old;
-    old.keptFrames.assign(ID3v2::kMaxTagBodySize - title, 'k');
+    old.keptFrames += "kk";
+    old.keptFrames.AddStretch(100, 100 + ID3v2::kMaxTagBodySize - title - 3);
+    old.keptFrames += "k";
     const auto largest = ID3v2::BuildTag(tag, old);
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->size(), ID3v2::kHeaderSize + ID3v2::kMaxTagBodySize);
-    old.keptFrames += 'k';
+    old.keptFrames.AddStretch(1, 2);
     EXPECT_FALSE(ID3v2::BuildTag(tag, old));
 
     // A tag that cannot be built leaves the file as it was, and says why.
@@ -231,7 +235,7 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     WriteFile(path, before);
     ID3v2::Failure why;
     EXPECT_FALSE(ID3v2::ReplaceTag(
-        path, [](int, const ID3v2::TagInfo&) { return std::optional<std::string>(); }, why));
+        path, [](int, const ID3v2::TagInfo&) { return std::optional<ID3v2::TagPieces>(); }, why));
     EXPECT_EQ(why.kind, ID3v2::FailureKind::kTooLarge);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
