@@ -3,6 +3,7 @@
 #include "tag/format/Coding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace ID3v2 {
@@ -14,8 +15,13 @@ FrameSource::FrameSource(int fd, std::int64_t end, bool resynchronise)
 
 std::size_t FrameSource::Read(std::int64_t offset, char* out, std::size_t size)
 {
+    // A resynchronised read also gives none for an offset already passed,
+    // which is no failure of the file system.
+    errno = 0;
     const auto got = resynchronise_ ? resynchronising_.Read(offset - static_cast<std::int64_t>(kHeaderSize), out, size)
                                     : plain_.Read(offset, out, size);
+    if (!got && error_ == 0)
+        error_ = errno;
     return got.value_or(0);
 }
 
@@ -26,7 +32,13 @@ bool FrameSource::FileEnded(std::size_t got, std::size_t wanted) const
 
 bool FrameSource::Reaches(std::int64_t position)
 {
-    return !resynchronise_ || resynchronising_.Reaches(position - static_cast<std::int64_t>(kHeaderSize));
+    if (!resynchronise_)
+        return true;
+    errno = 0;
+    const bool reaches = resynchronising_.Reaches(position - static_cast<std::int64_t>(kHeaderSize));
+    if (!reaches && error_ == 0)
+        error_ = errno;
+    return reaches;
 }
 
 namespace {
@@ -78,18 +90,22 @@ bool IsFrameId(std::string_view id)
     return std::all_of(id.begin(), id.end(), [](char c) { return IsUpperCaseLetter(c) || (c >= '0' && c <= '9'); });
 }
 
-void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
+bool ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
 {
     const int version = info.Version;
     if (version < 2 || version > 4 || TotalTagSize(info) == 0)
-        return;
+        return true;
     // In version 2 this flag means a compression that was never defined.
     if (version == 2 && (info.Flags & kExtendedHeaderFlag))
-        return;
+        return true;
     const std::int64_t end = FramesEnd(info);
     // Version 4 unsynchronises each frame's data on its own.
     const bool resynchronise = (info.Flags & kUnsynchronisationFlag) != 0 && version < 4;
     FrameSource source(fd, end, resynchronise);
+    const auto ended = [&source] {
+        errno = source.Error();
+        return source.Error() == 0;
+    };
 
     std::int64_t position = kHeaderSize;
     if (version >= 3 && (info.Flags & kExtendedHeaderFlag)) {
@@ -97,7 +113,7 @@ void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const Fr
         // whole extended header, in 7-bit groups, in version 4.
         char size[4];
         if (source.Read(position, size, sizeof size) < sizeof size)
-            return;
+            return ended();
         position += version == 3 ? static_cast<std::int64_t>(sizeof size + DecodeBigEndian(size, 4))
                                  : static_cast<std::int64_t>(
                                        DecodeSevenBitGroups(size).value_or(DecodeBigEndian(size, 4)));
@@ -108,7 +124,7 @@ void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const Fr
     while (position < end) {
         char header[kFrameHeaderSize];
         if (source.Read(position, header, headerSize) < headerSize || !IsUpperCaseLetter(header[0]))
-            return;
+            return ended();
         FrameHeader frame;
         frame.id = std::string_view(header, idSize);
         frame.dataStart = position + static_cast<std::int64_t>(headerSize);
@@ -121,9 +137,10 @@ void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const Fr
             frame.format = static_cast<std::uint8_t>(header[9]);
         }
         if (!visit(frame, source))
-            return;
+            return ended();
         position = frame.dataEnd;
     }
+    return ended();
 }
 
 }  // namespace ID3v2

@@ -11,6 +11,7 @@
 #include "tag/format/V22Frames.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace ID3v2 {
@@ -136,7 +137,7 @@ std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string da
 
 }  // namespace
 
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
+std::optional<OldTag> ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten, Failure* why)
 {
     OldTag old;
     const std::string year = Trim(yearWritten);
@@ -145,7 +146,7 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
     // Version 4 unsynchronises each frame on its own.
     if (tagUnsynchronised && header.Version < 4)
         old.keptFrames.StretchesResynchronisedUpTo(end);
-    ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
+    const bool walked = ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         if (frame.dataEnd > end || frame.dataEnd > header.FileSize)
             return false;
         // Other bytes than capital letters and digits after the first letter
@@ -173,7 +174,10 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
     });
 
     TagInfo fields = header;
-    WalkFrames(fd, fields);
+    if (!walked || !WalkFrames(fd, fields)) {
+        Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        return std::nullopt;
+    }
     old.trackTotal = TrackTotalOf(fields);
     return old;
 }

@@ -18,6 +18,9 @@
 #include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
 
+#include "tag/file/Failure.h"
+
+#include <optional>
 #include <string>
 
 namespace ID3v2 {
@@ -33,7 +36,8 @@ struct OldTag {
 // The old tag of an open file, whose header ReadHeader read into header.
 // Only the frames the reading walk reaches whole are kept: none after a
 // broken frame or in the padding, none that runs past the tag's end or the
-// file's. yearWritten is the year the save writes, empty for none.
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten);
+// file's. yearWritten is the year the save writes, empty for none. None,
+// with *why, when a read fails: the frames behind it would be lost.
+std::optional<OldTag> ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten, Failure* why);
 
 }  // namespace ID3v2

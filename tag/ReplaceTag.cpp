@@ -112,9 +112,12 @@ bool BuildNewTag(const PinnedFile& file, const std::string& fileName, const TagB
 {
     if (!build)
         return true;
-    std::optional<TagPieces> built = build(file.File(), old.header);
-    if (!built)
-        return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
+    std::optional<TagPieces> built = build(file.File(), old.header, why);
+    if (!built) {
+        if (!why.Failed())
+            why = FailureOf(FailureKind::kTooLarge, fileName);
+        return false;
+    }
     newTag = std::move(*built);
     return true;
 }
@@ -218,7 +221,7 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
+    return ReplaceTag(fileName, [newTag](int, const TagInfo&, Failure&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
                       why);
 }
 

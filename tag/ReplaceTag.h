@@ -14,8 +14,9 @@ namespace ID3v2 {
 
 // Makes the new tag from the file being replaced, given its open descriptor
 // and its header as ReadHeader read it: the pieces of the tag, whose
-// stretches are of that file's old tag, or none to refuse the save.
-using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagInfo& oldHeader)>;
+// stretches are of that file's old tag, or none to refuse the save, with
+// why set (left unset: kTooLarge).
+using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagInfo& oldHeader, Failure& why)>;
 
 // Writes the tag that build makes (or none, when build is empty) and every
 // byte behind the file's old tag into a new file beside it, syncs it and
@@ -29,7 +30,7 @@ using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagInf
 //
 // False, with the file untouched and nothing left beside it, when anything
 // fails before the rename, or when another program has the file open for
-// writing, writes or changes it during the save; why gives the reason (a build that gives none: kTooLarge). Also
+// writing, writes or changes it during the save; why gives the reason. Also
 // false, with the new content in place, when the folder cannot be synced
 // after the rename. Nothing that build or any step throws escapes.
 bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why);

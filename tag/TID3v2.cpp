@@ -157,8 +157,11 @@ bool TID3v2::WriteTag(const std::string& fileName)
     // so that what another program wrote since it was shown is kept, and
     // the save's own checks cover it. What the build throws the save
     // catches.
-    const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
-        return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+    const TagBuilder build = [this](int file, const TagInfo& oldHeader, Failure& why) -> std::optional<TagPieces> {
+        std::optional<OldTag> old = ReadOldTag(file, oldHeader, Year(), &why);
+        if (!old)
+            return std::nullopt;
+        return BuildTag(*this, std::move(*old));
     };
     return ReplaceTag(fileName, build, failure_);
 }

@@ -169,12 +169,12 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
     return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
 }
 
-void WalkFrames(int fd, TagInfo& info)
+bool WalkFrames(int fd, TagInfo& info)
 {
     const int version = info.Version;
     const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
     const std::int64_t end = FramesEnd(info);
-    ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
+    return ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
         const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
         if (!role)
             return true;

@@ -47,8 +47,9 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
 // ReadHeader left them. Only the frames of the seven fields are read. The
 // walk also ends at a field's frame that runs past the end of the file, or
 // of which the file, shorter than FileSize says, holds less than the field
-// would read; that frame is not stored.
-void WalkFrames(int fd, TagInfo& info);
+// would read; that frame is not stored. False, with errno set, when a read
+// failed.
+bool WalkFrames(int fd, TagInfo& info);
 
 // The same, opening the named file for reading as LoadHeader does.
 void LoadFrames(const std::string& fileName, TagInfo& info);
