@@ -64,7 +64,9 @@ struct Scenario {
     const KeptOld* keeping = nullptr;  // a Save of the tag object over this old tag
 };
 
-const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
+// One block long, so that the audio starts on a block boundary: a new tag
+// of a block, or none, has it copied by the kernel.
+const std::string kOld = Tag(TextFrame("TIT2", "Old"), 4096 - 24);
 // A cover of more than the pipe and the buffer take at once, between frames
 // that are kept and one that is not: its copy is two stretches.
 const std::string kCover = Frame("APIC", "\0image/png\0\x03\0"s + Audio((1u << 20) + (1u << 18) + 3));
@@ -116,6 +118,13 @@ std::string NewContent(const Scenario& s)
 Faults FaultsOf(const Scenario& s, const std::string& rules)
 {
     return {rules, std::nullopt, s.keeping != nullptr};
+}
+
+TID3v2 Titled(const std::string& title)
+{
+    TID3v2 tag;
+    tag.SetTitle(title);
+    return tag;
 }
 
 std::string WithRule(const std::string& rules, const std::string& rule)
@@ -592,29 +601,34 @@ TEST(ReplaceTagFaults, WithoutProcTheNewFileIsLinkedThroughItsDescriptor)
     EXPECT_EQ(links, 2) << "the refused link through /proc was not followed by the descriptor's own";
 }
 
-// Each copy takes the fastest way for the position the audio goes to: the
-// kernel's copy_file_range where the new tag ends on a block boundary (or
-// there is none), and may share the blocks; a pipe elsewhere, where
-// copy_file_range is slower. Neither goes through a buffer of ours.
+// Each copy takes the fastest way for the positions of the audio: the
+// kernel's copy_file_range where it starts on a block boundary in both
+// files, and may share the blocks; a pipe elsewhere, where copy_file_range
+// is slower and shares nothing. Neither goes through a buffer of ours.
 TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
 {
+    const std::string oldInsideABlock = Tag(TextFrame("TIT2", "Old"), 100);
     struct Case {
         std::string name;
         std::optional<std::string> title;
+        const std::string& old;
         bool aligned;
     };
     const Case cases[] = {
-        {"a tag of 24 bytes", "ABC", false},
-        {"a tag of 4095 bytes", std::string(4096 - 22, 't'), false},
-        {"a tag of 4096 bytes", kBlockTitle, true},
-        {"a removal", std::nullopt, true},
+        {"a tag of 24 bytes", "ABC", kOld, false},
+        {"a tag of 4095 bytes", std::string(4096 - 22, 't'), kOld, false},
+        {"a tag of 4096 bytes", kBlockTitle, kOld, true},
+        {"a tag of 4096 bytes over one of 124", kBlockTitle, oldInsideABlock, false},
+        {"a removal", std::nullopt, kOld, true},
+        {"a removal of a tag of 124 bytes", std::nullopt, oldInsideABlock, false},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteOld(path);
+        WriteFile(path, c.old + kAudio);
         const RewriteResult run = RunRewrite(path, c.title, {});
         ASSERT_EQ(run.status, 0) << c.name;
+        ASSERT_TRUE(ReadFile(path) == (c.title ? *ID3v2::BuildTag(Titled(*c.title)) : "") + kAudio) << c.name;
         const auto made = [&run](const char* call) {
             return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
         };
