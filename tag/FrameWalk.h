@@ -75,6 +75,6 @@ bool IsFrameId(std::string_view id);
 // A tag that claims more than the file holds, or that the program cannot
 // read (version 2 compression, an unknown version), has no frames. False,
 // with errno set, when a read failed: the walk then ended early.
-bool ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
 
 }  // namespace ID3v2

@@ -137,7 +137,7 @@ std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string da
 
 }  // namespace
 
-std::optional<OldTag> ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten, Failure* why)
+std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten, Failure* why)
 {
     OldTag old;
     const std::string year = Trim(yearWritten);
@@ -173,12 +173,12 @@ std::optional<OldTag> ReadOldTag(int fd, const TagInfo& header, const std::strin
         return true;
     });
 
-    TagInfo fields = header;
-    if (!walked || !WalkFrames(fd, fields)) {
+    FramesRead fields;
+    if (!walked || !WalkFrames(fd, header, fields)) {
         Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
         return std::nullopt;
     }
-    old.trackTotal = TrackTotalOf(fields);
+    old.trackTotal = TrackTotalOf(fields, header.Version);
     return old;
 }
 

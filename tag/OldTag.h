@@ -38,6 +38,6 @@ struct OldTag {
 // broken frame or in the padding, none that runs past the tag's end or the
 // file's. yearWritten is the year the save writes, empty for none. None,
 // with *why, when a read fails: the frames behind it would be lost.
-std::optional<OldTag> ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten, Failure* why);
+std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten, Failure* why);
 
 }  // namespace ID3v2

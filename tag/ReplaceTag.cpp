@@ -55,7 +55,7 @@ bool SyncFolder(int folder)
 
 // What a save learns of the file before it makes the new one.
 struct OldLayout {
-    TagInfo header;
+    TagHeader header;
     std::int64_t audioStart = 0;
     std::int64_t audioLength = 0;
     // What the old header and tag held when the save began, to be compared
@@ -94,7 +94,7 @@ bool LookAtOldTag(const PinnedFile& file, const std::string& fileName, bool remo
     if (!start)
         return false;
     old.start = *start;
-    TagInfo again;
+    TagHeader again;
     if (!ReadHeader(file.File(), size, again, &why)) {
         // It was whole a moment ago.
         if (why.kind == FailureKind::kTooShort)
@@ -156,15 +156,24 @@ bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const 
 // take the name.
 bool PutInPlace(PinnedFile& file, TemporaryFile& temporary, const FileStart& start, Failure& why)
 {
-    const auto lastLook = [&file, &start, &why] {
+    const auto looksAsItDid = [&file, &start, &why] {
+        return StillStartsSo(file.Folder(), file.Name(), file.Info(), start, &why);
+    };
+    const auto lastLook = [&file, &why, &looksAsItDid] {
         if (!file.Unchanged())
             return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), start, &why))
+        if (!file.OnStackedView() && !looksAsItDid())
             return false;
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook, [&file] { return file.StillQuiet(); })) {
+    // Behind a stacked view the kernel tells nothing of a write beneath it:
+    // the look by name is then the very last step, after the close of the
+    // new file, so that as little as can be is left unseen.
+    const auto lastOfAll = [&file, &looksAsItDid] {
+        return file.StillQuiet() && (!file.OnStackedView() || looksAsItDid());
+    };
+    if (!temporary.ReplaceIf(file.Name(), lastLook, lastOfAll)) {
         if (!why.Failed())
             why = temporary.Why();
         return false;
@@ -221,7 +230,7 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&, Failure&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
+    return ReplaceTag(fileName, [newTag](int, const TagHeader&, Failure&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
                       why);
 }
 

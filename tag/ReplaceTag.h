@@ -16,7 +16,7 @@ namespace ID3v2 {
 // and its header as ReadHeader read it: the pieces of the tag, whose
 // stretches are of that file's old tag, or none to refuse the save, with
 // why set (left unset: kTooLarge).
-using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagInfo& oldHeader, Failure& why)>;
+using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagHeader& oldHeader, Failure& why)>;
 
 // Writes the tag that build makes (or none, when build is empty) and every
 // byte behind the file's old tag into a new file beside it, syncs it and

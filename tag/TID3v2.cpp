@@ -157,7 +157,7 @@ bool TID3v2::WriteTag(const std::string& fileName)
     // so that what another program wrote since it was shown is kept, and
     // the save's own checks cover it. What the build throws the save
     // catches.
-    const TagBuilder build = [this](int file, const TagInfo& oldHeader, Failure& why) -> std::optional<TagPieces> {
+    const TagBuilder build = [this](int file, const TagHeader& oldHeader, Failure& why) -> std::optional<TagPieces> {
         std::optional<OldTag> old = ReadOldTag(file, oldHeader, Year(), &why);
         if (!old)
             return std::nullopt;

@@ -126,10 +126,9 @@ std::string Joined(const std::string& data, int version)
 
 // A field's text as reading cleans it; the track as its number in decimal,
 // or empty for none.
-std::string CleanText(const Field& field, const TagInfo& info)
+std::string CleanText(const Field& field, const FramesRead& frames, int version)
 {
-    const std::string& data = info.FrameText[field.slot];
-    const int version = info.Version;
+    const std::string& data = frames.FrameText[field.slot];
     switch (field.cleaning) {
     case Cleaning::Text:
         return Trim(Joined(data, version));
@@ -139,7 +138,7 @@ std::string CleanText(const Field& field, const TagInfo& info)
     case Cleaning::Year:
         if (!data.empty())
             return Trim(Joined(data, version));
-        for (const std::string& standIn : info.StandInText[field.slot])
+        for (const std::string& standIn : frames.StandInText[field.slot])
             if (!standIn.empty())
                 return YearOfDate(Trim(Joined(standIn, version)));
         return {};
@@ -157,11 +156,11 @@ std::string CleanText(const Field& field, const TagInfo& info)
 
 }  // namespace
 
-bool LoadHeader(const std::string& fileName, TagInfo& info)
+bool LoadHeader(const std::string& fileName, TagHeader& header)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
-    return file && ReadHeader(file.Get(), st.st_size, info);
+    return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
 std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
@@ -169,18 +168,18 @@ std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
     return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
 }
 
-bool WalkFrames(int fd, TagInfo& info)
+bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
 {
-    const int version = info.Version;
-    const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
-    const std::int64_t end = FramesEnd(info);
-    return ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
+    const int version = header.Version;
+    const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    const std::int64_t end = FramesEnd(header);
+    return ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
         if (!role)
             return true;
         // A frame that claims more than the file holds is cut: none of it is
         // taken, even the part inside the file.
-        if (frame.dataEnd > info.FileSize)
+        if (frame.dataEnd > header.FileSize)
             return false;
         const bool unsynchronised = version == 4 && (tagUnsynchronised || (frame.format & kUnsynchronisedV24));
         const FrameData read = ReadFrameData(source, version, frame.format, unsynchronised, role->field->slot,
@@ -191,20 +190,20 @@ bool WalkFrames(int fd, TagInfo& info)
         // whether the file holds it shows only by reading on to it. Where
         // the tag ends with the file, a frame past the tag's end is past the
         // file's too.
-        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= info.FileSize))
+        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= header.FileSize))
             return false;
         if (read.data)
-            StoreFrame(*role, *read.data, info);
+            StoreFrame(*role, *read.data, frames);
         return true;
     });
 }
 
-void LoadFrames(const std::string& fileName, TagInfo& info)
+void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
     if (file)
-        WalkFrames(file.Get(), info);
+        WalkFrames(file.Get(), header, frames);
 }
 
 std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
@@ -220,19 +219,19 @@ std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
     return std::nullopt;
 }
 
-void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info)
+void StoreFrame(const FrameRole& role, const std::string& data, FramesRead& frames)
 {
     const Field& field = *role.field;
     if (role.standIn)
-        info.StandInText[field.slot][*role.standIn] = data;
+        frames.StandInText[field.slot][*role.standIn] = data;
     else if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
-        info.FrameText[field.slot] = data;
+        frames.FrameText[field.slot] = data;
 }
 
-void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
+void StoreFrame(std::string_view id, int version, const std::string& data, FramesRead& frames)
 {
-    if (const std::optional<FrameRole> role = RoleOfFrame(id, info.Version))
-        StoreFrame(*role, data, info);
+    if (const std::optional<FrameRole> role = RoleOfFrame(id, version))
+        StoreFrame(*role, data, frames);
 }
 
 std::int32_t ParseTrack(const std::string& text)
@@ -241,9 +240,9 @@ std::int32_t ParseTrack(const std::string& text)
     return StrToInt32(trimmed.substr(0, trimmed.find('/'))).value_or(0);
 }
 
-std::string TrackTotalOf(const TagInfo& info)
+std::string TrackTotalOf(const FramesRead& frames, int version)
 {
-    return ParseTrackTotal(Trim(Joined(info.FrameText[kTrack], info.Version)));
+    return ParseTrackTotal(Trim(Joined(frames.FrameText[kTrack], version)));
 }
 
 std::string ParseGenre(const std::string& text, bool numberIsReference)
@@ -279,24 +278,25 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
         return false;
-    TagInfo info;
-    if (!ReadHeader(file.Get(), st.st_size, info, &why)) {
+    TagHeader header;
+    if (!ReadHeader(file.Get(), st.st_size, header, &why)) {
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(info))
+    if (!HasMarker(header))
         return true;
 
     tag.exists = true;
-    tag.version = info.Version;
-    tag.size = TotalTagSize(info);
+    tag.version = header.Version;
+    tag.size = TotalTagSize(header);
     if (tag.size == 0)
         return true;
 
-    WalkFrames(file.Get(), info);
+    FramesRead frames;
+    WalkFrames(file.Get(), header, frames);
     for (const Field& field : kFields)
-        tag.texts[field.slot] = CleanText(field, info);
-    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+        tag.texts[field.slot] = CleanText(field, frames, header.Version);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));
     return true;
 }
 

@@ -22,15 +22,15 @@ std::string TrackText(const TID3v2& tag, const OldTag& old)
 
 }  // namespace
 
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info;
+    FramesToWrite frames;
     for (const Field& field : kFields) {
         const std::string text = field.slot == kTrack ? TrackText(tag, old) : tag.Text(field.slot);
         if (!text.empty())
-            info.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
+            frames.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
     }
-    return info;
+    return frames;
 }
 
 std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status, std::uint8_t format)
@@ -52,14 +52,15 @@ std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8
 
 std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old)
 {
-    TagInfo info = SlotsFor(tag, old);
-    if (FramesSize(info) + old.keptFrames.size() > kMaxTagBodySize)
+    const FramesToWrite frames = SlotsFor(tag, old);
+    if (FramesSize(frames) + old.keptFrames.size() > kMaxTagBodySize)
         return std::nullopt;
-    FillHeader(info, old.keptFrames.size());
-    std::string bytes = EncodeHeader(info);
+    TagHeader header;
+    FillHeader(header, frames, old.keptFrames.size());
+    std::string bytes = EncodeHeader(header);
     for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        if (!info.FrameText[slot].empty())
-            bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
+        if (!frames.FrameText[slot].empty())
+            bytes += EncodeFrame(FrameIds[slot], frames.FrameText[slot]);
     TagPieces pieces(std::move(bytes));
     pieces += std::move(old.keptFrames);
     return pieces;

@@ -19,7 +19,7 @@ namespace ID3v2 {
 // stored, the comment behind "eng" and an empty description, the track
 // number in decimal (none for 0) with "/" and its total: the one the object
 // was given, or else the old tag's. An empty field gives no data.
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old = {});
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
 // A frame's header: id, big-endian size, the two flag bytes.
 std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status = 0, std::uint8_t format = 0);

@@ -6,7 +6,7 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
-#include "app/DropOpener.h"
+#include "app/window/DropOpener.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -278,7 +278,7 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     WriteFile(path, before);
     ID3v2::Failure why;
     EXPECT_FALSE(ID3v2::ReplaceTag(
-        path, [](int, const ID3v2::TagInfo&, ID3v2::Failure&) { return std::optional<ID3v2::TagPieces>(); }, why));
+        path, [](int, const ID3v2::TagHeader&, ID3v2::Failure&) { return std::optional<ID3v2::TagPieces>(); }, why));
     EXPECT_EQ(why.kind, ID3v2::FailureKind::kTooLarge);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});

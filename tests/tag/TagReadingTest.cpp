@@ -452,13 +452,14 @@ TEST(LoadFrames, KeepsTheDataOfTheFieldsFrames)
     const auto path = folder.Path("a.mp3");
     WriteFile(path, Tag(kTitleABC + Frame("APIC", std::string(50, 'p')) + Frame("TDRC", "\0" "2004"s) +
                         Frame("TPE1", "\0"s + std::string(3000, 'a'))));
-    ID3v2::TagInfo info;
-    ASSERT_TRUE(ID3v2::LoadHeader(path, info));
-    ID3v2::LoadFrames(path, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kArtist], "\0"s + std::string(1000, 'a'));
-    EXPECT_EQ(info.FrameText[ID3v2::kYear], "");
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    ID3v2::TagHeader header;
+    ASSERT_TRUE(ID3v2::LoadHeader(path, header));
+    ID3v2::FramesRead frames;
+    ID3v2::LoadFrames(path, header, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0ABC"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kArtist], "\0"s + std::string(1000, 'a'));
+    EXPECT_EQ(frames.FrameText[ID3v2::kYear], "");
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][0], "\0" "2004"s);
 }
 
 // A file that is shorter than when it was measured (another program cut it
@@ -489,39 +490,38 @@ TEST(WalkFrames, StoresNoFrameThatTheFileCutsShort)
         WriteFile(path, c.tag.substr(0, c.kept));
         const int fd = ::open(path.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
-        ID3v2::TagInfo info;
-        ASSERT_TRUE(ID3v2::ReadHeader(fd, static_cast<std::int64_t>(c.tag.size()), info));
-        ID3v2::WalkFrames(fd, info);
+        ID3v2::TagHeader header;
+        ASSERT_TRUE(ID3v2::ReadHeader(fd, static_cast<std::int64_t>(c.tag.size()), header));
+        ID3v2::FramesRead frames;
+        ID3v2::WalkFrames(fd, header, frames);
         ::close(fd);
-        EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
-        EXPECT_EQ(info.FrameText[ID3v2::kArtist], c.artist);
+        EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0ABC"s);
+        EXPECT_EQ(frames.FrameText[ID3v2::kArtist], c.artist);
     }
 }
 
 // A frame known by its id goes to its field's slot, or to the stand-in
-// text of its rank; the ids are those of the record's version.
+// text of its rank; the ids are those of the tag's version.
 TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
 {
-    ID3v2::TagInfo info;
-    info.Version = 4;
-    ID3v2::StoreFrame("TIT2", "\0Title"s, info);
-    ID3v2::StoreFrame("TDRL", "\0" "2001"s, info);
-    ID3v2::StoreFrame("TDRC", "\0" "2004"s, info);
-    ID3v2::StoreFrame("COMM", "\0engD\0described"s, info);  // a description: no comment
-    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
-    ID3v2::StoreFrame("TXXX", "\0other"s, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0Title"s);
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][1], "\0" "2001"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kComment], "");
+    ID3v2::FramesRead frames;
+    ID3v2::StoreFrame("TIT2", 4, "\0Title"s, frames);
+    ID3v2::StoreFrame("TDRL", 4, "\0" "2001"s, frames);
+    ID3v2::StoreFrame("TDRC", 4, "\0" "2004"s, frames);
+    ID3v2::StoreFrame("COMM", 4, "\0engD\0described"s, frames);  // a description: no comment
+    ID3v2::StoreFrame("TT2", 4, "\0version 2"s, frames);
+    ID3v2::StoreFrame("TXXX", 4, "\0other"s, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0Title"s);
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][1], "\0" "2001"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kComment], "");
     for (const ID3v2::Slot slot : {ID3v2::kArtist, ID3v2::kAlbum, ID3v2::kTrack, ID3v2::kYear, ID3v2::kGenre})
-        EXPECT_EQ(info.FrameText[slot], "") << slot;
+        EXPECT_EQ(frames.FrameText[slot], "") << slot;
 
-    info.Version = 2;
-    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
-    ID3v2::StoreFrame("COM", "\0eng\0plain"s, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0version 2"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kComment], "\0eng\0plain"s);
+    ID3v2::StoreFrame("TT2", 2, "\0version 2"s, frames);
+    ID3v2::StoreFrame("COM", 2, "\0eng\0plain"s, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0version 2"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kComment], "\0eng\0plain"s);
 }
 
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)

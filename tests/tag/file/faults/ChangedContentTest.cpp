@@ -7,7 +7,7 @@
 // lease and no watch, as where the kernel has none, since the lease alone
 // would refuse a file mapped for writing at once. The save must see the
 // change in the bytes, say false and leave the other program's version.
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -140,7 +140,8 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
     const FileSystem systems[] = {
         {"ext4 of whole seconds",
          []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<Ext4WholeSecondsImage>(); }},
-        {"FAT through FUSE, 2 s", []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<FatImage>(); }},
+        {"a FUSE view of ext4 of whole seconds",
+         []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<CoarseBindfsFolder>(); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
@@ -152,8 +153,7 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
         int made = 0;
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.name);
-            // A folder of its own for each, beside ext4's lost+found, and a
-            // fresh file: fusefat cannot empty one.
+            // A folder of its own for each, beside ext4's lost+found.
             const std::string folder = image.Path("music" + std::to_string(++made));
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
             EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how)) << "the change moved the file's times within a second";
