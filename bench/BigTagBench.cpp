@@ -158,6 +158,8 @@ void RunBigTagBench(const std::string& workFolder)
     const std::string smallPath = workFolder + "/small-tag.mp3";
     const long smallTagPeakKiB = MakeFile(smallPath, small) ? PeakKiB(smallPath) : -1;
     std::remove(smallPath.c_str());
+    std::printf("\nPeak memory of one WriteTag of a small tag on a 200 MiB file, in its own process: %ld KiB\n",
+                smallTagPeakKiB);
 
     const Layout layouts[] = {
         {"Save of a 200 MiB file whose tag holds a 10 MiB cover and 100 other frames", 10 * kMiB, 100, kSaveTarget},

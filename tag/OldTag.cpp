@@ -6,6 +6,7 @@
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/Text.h"
+#include "tag/format/TextDecoding.h"
 #include "tag/format/TextReencoding.h"
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V22Frames.h"
@@ -102,8 +103,23 @@ bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const std
                         : IsReplaced(frame.id, start.substr(std::min(group, start.size())), 3, yearWritten));
 }
 
+// Whether a version-4 frame, of which data is the start, goes into version
+// 3 with its data as it stands, so that only its header need be built: no
+// unsynchronisation or data length to undo, and no text in an encoding that
+// version 3 lacks (the first byte of the data behind the group byte).
+bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool tagUnsynchronised)
+{
+    const std::size_t payload = (frame.format & kGroupedV24) ? 1 : 0;
+    if (tagUnsynchronised || (frame.format & (kUnsynchronisedV24 | kDataLengthV24)) || data.size() <= payload)
+        return false;
+    const auto encoding = static_cast<std::uint8_t>(data[payload]);
+    return encoding != kUtf16BigEndian && encoding != kUtf8;
+}
+
+// The version-3 frame of a version-4 frame whose data begins with data;
+// rest more bytes of it, when KeepsDataAsItStands, follow unchanged.
 std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string data, bool tagUnsynchronised,
-                                        const std::string& yearWritten)
+                                        const std::string& yearWritten, std::int64_t rest = 0)
 {
     if ((frame.status & kTagAlterPreservationV24) || (frame.format & (kCompressedV24 | kEncryptedV24)))
         return std::nullopt;
@@ -132,7 +148,8 @@ std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string da
     const auto status = static_cast<std::uint8_t>(((frame.status & kFileAlterPreservationV24) ? kFileAlterPreservationV23 : 0) |
                                                   ((frame.status & kReadOnlyV24) ? kReadOnlyV23 : 0));
     const std::uint8_t format = group.empty() ? 0 : kGroupedV23;
-    return EncodeFrame(frame.id, group + *converted, status, format);
+    const std::uint64_t size = group.size() + converted->size() + static_cast<std::uint64_t>(rest);
+    return EncodeFrameHeader(frame.id, size, status, format) + group + *converted;
 }
 
 }  // namespace
@@ -153,16 +170,26 @@ std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::str
         // are no frame of any program, and some readers stop at them.
         if (!IsFrameId(frame.id))
             return true;
-        // A version-4 frame is converted whole.
         const std::int64_t size = frame.dataEnd - frame.dataStart;
-        const auto wanted = static_cast<std::size_t>(
-            header.Version == 4 ? size : std::min<std::int64_t>(size, static_cast<std::int64_t>(kLookAhead)));
-        std::string data(wanted, '\0');
+        std::string data(static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(kLookAhead))), '\0');
         if (source.Read(frame.dataStart, data.data(), data.size()) < data.size() || !source.Reaches(frame.dataEnd))
             return false;
+        // A version-4 frame whose data changes is converted whole.
+        if (header.Version == 4 && data.size() < static_cast<std::size_t>(size) &&
+            !KeepsDataAsItStands(frame, data, tagUnsynchronised)) {
+            const std::size_t start = data.size();
+            data.resize(static_cast<std::size_t>(size));
+            if (source.Read(frame.dataStart + static_cast<std::int64_t>(start), data.data() + start, data.size() - start) <
+                data.size() - start)
+                return false;
+        }
         if (header.Version == 4) {
-            if (const std::optional<std::string> kept = FromVersion4(frame, std::move(data), tagUnsynchronised, year))
-                old.keptFrames += *kept;
+            const std::int64_t rest = size - static_cast<std::int64_t>(data.size());
+            const std::int64_t restFrom = frame.dataEnd - rest;
+            if (std::optional<std::string> kept = FromVersion4(frame, std::move(data), tagUnsynchronised, year, rest)) {
+                old.keptFrames += std::move(*kept);
+                old.keptFrames.AddStretch(restFrom, frame.dataEnd);
+            }
         } else if (header.Version == 3) {
             if (KeepsVersion3(frame, data, year))
                 old.keptFrames.AddStretch(frame.dataStart - static_cast<std::int64_t>(kFrameHeaderSize), frame.dataEnd);

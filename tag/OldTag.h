@@ -11,8 +11,9 @@
 // version-3 flags and encodings (tag/format/TextReencoding.h), with their
 // unsynchronisation and data length undone. Version-3 frames stay byte for
 // byte, once the tag's unsynchronisation is undone, and so does the data of
-// a version-2 frame behind its first bytes: both are kept as stretches of
-// the old tag, copied when the new file is written, never read whole.
+// a version-2 frame behind its first bytes, and of a version-4 frame whose
+// header alone changes: they are kept as stretches of the old tag, copied
+// when the new file is written, never read whole.
 #pragma once
 
 #include "tag/TagPieces.h"

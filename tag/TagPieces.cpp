@@ -14,6 +14,8 @@ namespace {
 
 // What one step of a resynchronised copy holds.
 constexpr std::size_t kResynchronisingStep = std::size_t{64} << 10;
+// The largest built bytes joined to the ones in front of them.
+constexpr std::size_t kJoined = std::size_t{64} << 10;
 
 bool WriteBytes(int out, const std::string& bytes, Failure* why)
 {
@@ -49,7 +51,8 @@ TagPieces& TagPieces::operator+=(std::string bytes)
     if (bytes.empty())
         return *this;
     size_ += bytes.size();
-    if (!pieces_.empty() && !pieces_.back().IsStretch())
+    // Small frames gather into one write; a large one is not copied again.
+    if (!pieces_.empty() && !pieces_.back().IsStretch() && bytes.size() <= kJoined)
         pieces_.back().bytes += bytes;
     else
         pieces_.push_back({std::move(bytes)});

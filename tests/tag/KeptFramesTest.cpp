@@ -191,6 +191,11 @@ TEST(SaveKeepsFrames, LargeFramesWhole)
         {"a version-2 picture's data behind what is read of it",
          TagOf(2, FrameV22("PIC", "\0PNG\x03\0"s + picture) + FrameV22("TT2", "\0Old"s)),
          Frame("APIC", "\0image/png\0\x03\0"s + picture)},
+        {"a version-4 cover in Latin-1 keeps its data; one in UTF-8 is converted whole",
+         TagOf(4, FrameV24("APIC", "\x07\0image/png\0\x03\0"s + picture, 0x30, 0x40) +
+                      FrameV24("APIC", "\3image/png\0\x04\xC3\xA9\0"s + picture)),
+         FrameV23("APIC", "\x07\0image/png\0\x03\0"s + picture, 0x60, 0x20) +
+             Frame("APIC", "\0image/png\0\x04\xE9\0"s + picture)},
         {"the same in a version-2 tag unsynchronised as a whole",
          TagOf(2, Unsynchronise(FrameV22("TT2", "\0Old"s) + FrameV22("PIC", "\0JPG\x03\0"s + picture) + FrameV22("TPA", "\0" "1/2"s)), 0x80),
          Frame("APIC", "\0image/jpeg\0\x03\0"s + picture) + kDisc},

@@ -108,10 +108,12 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
     const std::string audio = Audio(100000);
     const struct {
         const char* name;
+        int version;
         bool unsynchronised;
     } cases[] = {
-        {"a version-3 tag", false},
-        {"a version-3 tag unsynchronised as a whole", true},
+        {"a version-3 tag", 3, false},
+        {"a version-3 tag unsynchronised as a whole", 3, true},
+        {"a version-4 tag, the cover in Latin-1: only its header changes", 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,10 +122,13 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
         {
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             ASSERT_GE(fd, 0);
-            const std::string start = TextFrame("TIT2", "Old") + FrameWithSize("APIC", frameSize, coverStart);
+            const std::string start =
+                c.version == 3 ? TextFrame("TIT2", "Old") + FrameWithSize("APIC", frameSize, coverStart)
+                               : FrameV24("TIT2", "\0Old"s) + "APIC" + SevenBitGroups(frameSize) + "\0\0"s + coverStart;
             const std::string stored = c.unsynchronised ? Unsynchronise(start) : start;
             const std::string storedPattern = c.unsynchronised ? Unsynchronise(pattern) : pattern;
-            const std::string header = HeaderFor(stored.size() + repeats * storedPattern.size(), 3, c.unsynchronised ? 0x80 : 0);
+            const std::string header =
+                HeaderFor(stored.size() + repeats * storedPattern.size(), c.version, c.unsynchronised ? 0x80 : 0);
             ASSERT_TRUE(ID3v2::WriteAll(fd, header.data(), header.size()));
             ASSERT_TRUE(ID3v2::WriteAll(fd, stored.data(), stored.size()));
             AppendRepeated(fd, storedPattern, repeats);
