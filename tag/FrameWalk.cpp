@@ -85,11 +85,6 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 
 }  // namespace
 
-bool IsFrameId(std::string_view id)
-{
-    return std::all_of(id.begin(), id.end(), [](char c) { return IsUpperCaseLetter(c) || (c >= '0' && c <= '9'); });
-}
-
 bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
 {
     const int version = tag.Version;

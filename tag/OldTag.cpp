@@ -4,16 +4,22 @@
 #include "tag/TagReading.h"
 #include "tag/TagWriting.h"
 #include "tag/format/CommentFrame.h"
+#include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
+#include "tag/format/PeopleList.h"
 #include "tag/format/Text.h"
 #include "tag/format/TextDecoding.h"
-#include "tag/format/TextReencoding.h"
+#include "tag/format/Timestamps.h"
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V22Frames.h"
+#include "tag/format/V23Frame.h"
+#include "tag/format/V24Frames.h"
+#include "tag/format/ChapterFrames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 namespace ID3v2 {
 
@@ -21,16 +27,26 @@ namespace {
 
 // How much of a frame's data is read to decide whether it stays: a
 // comment's description and a date's year lie at its start. The rest of a
-// version-2 or 3 frame is copied as it stands.
+// version-2 or 3 frame, and of a version-4 frame whose data stays as it
+// is, is copied as it stands.
 constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 
-// The first flag byte.
-constexpr std::uint8_t kTagAlterPreservationV23 = 0x80;  // discard the frame when the tag changes
-constexpr std::uint8_t kFileAlterPreservationV23 = 0x40;
-constexpr std::uint8_t kReadOnlyV23 = 0x20;
-constexpr std::uint8_t kTagAlterPreservationV24 = 0x40;
-constexpr std::uint8_t kFileAlterPreservationV24 = 0x20;
-constexpr std::uint8_t kReadOnlyV24 = 0x10;
+// What the file's own year frames say, against which the dates are weighed.
+struct YearFacts {
+    std::string written;      // the year the save writes, trimmed; empty for none
+    bool fileYearIsWritten;   // the file's TYER holds that year
+    bool shownFromRelease;    // the year shown was read from the release date
+};
+
+YearFacts YearFactsOf(const FramesRead& fields, int version, const std::string& written)
+{
+    const std::string& year = fields.FrameText[kYear];
+    const auto& standIns = fields.StandInText[kYear];
+    const std::string fileYear = Trim(JoinValues(TextValues(year, version)));
+    // As reading chooses: TYER, else the recording date, else the release date.
+    return {written, !written.empty() && !year.empty() && fileYear == written,
+            year.empty() && standIns[0].empty() && !standIns[1].empty()};
+}
 
 // The frames of the six text fields; the comment goes by its description.
 bool IsReplacedField(std::string_view id)
@@ -41,34 +57,40 @@ bool IsReplacedField(std::string_view id)
     return false;
 }
 
-bool IsDateOfYear(std::string_view id)
-{
-    return id == "TDRC" || id == "TDRL";
-}
-
 bool IsComment(std::string_view id)
 {
     return id == "COMM" || id == "COM";
 }
 
-// A date frame stays where reading would take from it the very year that
-// is written, so that its month and day are not lost and the year read
-// back, by this program or another, is the one saved.
-bool KeepsDate(const std::string& data, int version, const std::string& yearWritten)
+// The day and time of the year: version 3's ids and version 2's.
+bool IsPartOfYear(std::string_view id)
 {
-    return !yearWritten.empty() && YearOfDate(Trim(JoinValues(TextValues(data, version)))) == yearWritten;
+    return id == "TDAT" || id == "TIME" || id == "TDA" || id == "TIM";
+}
+
+std::string YearOf(const std::string& data, int version)
+{
+    return YearOfDate(Trim(JoinValues(TextValues(data, version))));
 }
 
 // Whether a frame of the field ids, comment or date is replaced by what
-// the save writes; data is the frame's data with its additions undone.
-bool IsReplaced(std::string_view id, const std::string& data, int version, const std::string& yearWritten)
+// the save writes; data is the frame's data with its additions undone, or
+// none where it cannot be read.
+bool IsReplaced(std::string_view id, const std::optional<std::string>& data, int version, const YearFacts& year)
 {
     if (IsReplacedField(id))
         return true;
+    // The year of a recording date that is not the year written would
+    // read back in its place, by this program or another.
+    if (id == "TDRC")
+        return !data || year.written.empty() || YearOf(*data, version) != year.written;
+    if (id == "TDRL")
+        return year.shownFromRelease && (!data || YearOf(*data, version) != year.written);
+    if (IsPartOfYear(id))
+        return !year.fileYearIsWritten;
+    // The description of a comment that cannot be read is not known.
     if (IsComment(id))
-        return IsPlainComment(data);
-    if (IsDateOfYear(id))
-        return !KeepsDate(data, version, yearWritten);
+        return !data || IsPlainComment(*data);
     return false;
 }
 
@@ -76,9 +98,9 @@ bool IsReplaced(std::string_view id, const std::string& data, int version, const
 // begins with start and runs for size bytes; the rest of its data follows
 // unchanged.
 std::optional<std::string> FromVersion2(std::string_view id, const std::string& start, std::int64_t size,
-                                        const std::string& yearWritten)
+                                        const YearFacts& year)
 {
-    if (IsReplaced(id, start, 2, yearWritten))
+    if (IsReplaced(id, start, 2, year))
         return std::nullopt;
     const std::optional<std::string_view> v23 = V23IdOf(id);
     const std::optional<std::string> converted = v23 ? V23DataOf(id, start) : std::nullopt;
@@ -89,77 +111,167 @@ std::optional<std::string> FromVersion2(std::string_view id, const std::string& 
 }
 
 // Whether a version-3 frame whose data begins with start stays.
-bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const std::string& yearWritten)
+bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const YearFacts& year)
 {
-    if (frame.status & kTagAlterPreservationV23)
+    if (DiscardedOnChange(3, frame.status))
         return false;
-    if (IsReplacedField(frame.id))
-        return false;
-    // The description of a compressed or encrypted comment, and the year of
-    // such a date, cannot be read: they go, as if they were replaced.
-    const bool unreadable = (frame.format & (kCompressedV23 | kEncryptedV23)) != 0;
-    const std::size_t group = (frame.format & kGroupedV23) ? 1 : 0;
-    return !(unreadable ? IsComment(frame.id) || IsDateOfYear(frame.id)
-                        : IsReplaced(frame.id, start.substr(std::min(group, start.size())), 3, yearWritten));
+    const std::size_t offset = std::min(PayloadOffset(3, frame.format), start.size());
+    const std::optional<std::string> payload =
+        IsSealed(3, frame.format) ? std::nullopt : std::optional<std::string>(start.substr(offset));
+    return !IsReplaced(frame.id, payload, 3, year);
 }
 
 // Whether a version-4 frame, of which data is the start, goes into version
 // 3 with its data as it stands, so that only its header need be built: no
-// unsynchronisation or data length to undo, and no text in an encoding that
-// version 3 lacks (the first byte of the data behind the group byte).
+// unsynchronisation or data length to undo, no sub-frames or people to
+// convert, and no text in an encoding that version 3 lacks (the first byte
+// of the payload).
 bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool tagUnsynchronised)
 {
-    const std::size_t payload = (frame.format & kGroupedV24) ? 1 : 0;
-    if (tagUnsynchronised || (frame.format & (kUnsynchronisedV24 | kDataLengthV24)) || data.size() <= payload)
+    const std::size_t payload = PayloadOffset(4, frame.format);
+    if (tagUnsynchronised || IsUnsynchronisedFrame(4, frame.format) || (frame.format & kDataLengthV24) ||
+        IsChapterFrame(frame.id) || IsPeopleListV24(frame.id) || data.size() <= payload)
         return false;
     const auto encoding = static_cast<std::uint8_t>(data[payload]);
     return encoding != kUtf16BigEndian && encoding != kUtf8;
 }
 
-// The version-3 frame of a version-4 frame whose data begins with data;
-// rest more bytes of it, when KeepsDataAsItStands, follow unchanged.
-std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string data, bool tagUnsynchronised,
-                                        const std::string& yearWritten, std::int64_t rest = 0)
+// A converted frame whose data goes on for rest more bytes, as they stand:
+// its size counts them.
+std::string WithDataBehind(const std::string& frame, std::int64_t rest)
 {
-    if ((frame.status & kTagAlterPreservationV24) || (frame.format & (kCompressedV24 | kEncryptedV24)))
-        return std::nullopt;
-    // They point into the layout of the old tag.
-    if (frame.id == "SEEK" || frame.id == "ASPI")
-        return std::nullopt;
-    if (tagUnsynchronised || (frame.format & kUnsynchronisedV24))
-        data = Resynchronise(data);
-    std::string group;
-    if (frame.format & kGroupedV24) {
-        if (data.empty())
-            return std::nullopt;
-        group = data.substr(0, 1);
-        data.erase(0, 1);
-    }
-    if (frame.format & kDataLengthV24) {
-        if (data.size() < kDataLengthSize)
-            return std::nullopt;
-        data.erase(0, kDataLengthSize);
-    }
-    if (IsReplaced(frame.id, data, 4, yearWritten))
-        return std::nullopt;
-    const std::optional<std::string> converted = Version3Data(frame.id, data);
-    if (!converted)
-        return std::nullopt;
-    const auto status = static_cast<std::uint8_t>(((frame.status & kFileAlterPreservationV24) ? kFileAlterPreservationV23 : 0) |
-                                                  ((frame.status & kReadOnlyV24) ? kReadOnlyV23 : 0));
-    const std::uint8_t format = group.empty() ? 0 : kGroupedV23;
-    const std::uint64_t size = group.size() + converted->size() + static_cast<std::uint64_t>(rest);
-    return EncodeFrameHeader(frame.id, size, status, format) + group + *converted;
+    if (rest == 0)
+        return frame;
+    const std::uint64_t size = frame.size() - kFrameHeaderSize + static_cast<std::uint64_t>(rest);
+    return EncodeFrameHeader(std::string_view(frame).substr(0, 4), size, static_cast<std::uint8_t>(frame[8]),
+                             static_cast<std::uint8_t>(frame[9])) +
+           frame.substr(kFrameHeaderSize);
 }
+
+// The version-3 frames of a version-4 tag, gathered with what the
+// conversion adds: the people lists merged, the year's parts, TORY.
+class Version4Frames {
+public:
+    Version4Frames(bool tagUnsynchronised, const YearFacts& year) : tagUnsynchronised_(tagUnsynchronised), year_(year)
+    {
+    }
+
+    // data is the frame's start where rest more bytes of it follow as they
+    // stand (KeepsDataAsItStands), else all of it.
+    void Add(const FrameHeader& frame, const std::string& data, std::int64_t rest)
+    {
+        const std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
+        if (!unpacked || IsReplaced(frame.id, unpacked->payload, 4, year_))
+            return;
+        if (IsPeopleListV24(frame.id))
+            return AddPeople(frame, unpacked->payload);
+        const std::optional<std::string> converted = V23FrameOf(frame.id, frame.status, *unpacked);
+        if (!converted)
+            return;
+        if (frame.id == "TDRC" && !seenDate_)
+            DateTheYear(unpacked->payload);
+        if (frame.id == "TDOR")
+            AddOriginalYear(unpacked->payload);
+        frames_.push_back({std::string(frame.id), WithDataBehind(*converted, rest), frame.dataEnd - rest, frame.dataEnd});
+    }
+
+    // The kept frames and the year's parts, once every frame is added.
+    void Finish(OldTag& old) const
+    {
+        for (const Kept& kept : frames_) {
+            if (kept.id == kPeoplePlace) {
+                std::vector<std::string> people = involved_;
+                people.insert(people.end(), musicians_.begin(), musicians_.end());
+                old.keptFrames += EncodeFrame("IPLS", PeopleListData(people));
+            }
+            // The day and time the save writes from the recording date
+            // take the place of any of the tag's own.
+            else if (!(dated_ && IsPartOfYear(kept.id))) {
+                old.keptFrames += kept.bytes;
+                old.keptFrames.AddStretch(kept.restFrom, kept.restTo);
+            }
+        }
+        old.yearParts = yearParts_;
+    }
+
+private:
+    struct Kept {
+        std::string id;
+        std::string bytes;
+        // The rest of its data, copied from the old tag.
+        std::int64_t restFrom = 0;
+        std::int64_t restTo = 0;
+    };
+    // Where the people lists go: an id no frame has.
+    static constexpr std::string_view kPeoplePlace = "";
+
+    static std::string FirstValue(const std::string& payload)
+    {
+        const std::vector<std::string> values = TextValues(payload, 4);
+        return values.empty() ? std::string() : Trim(values[0]);
+    }
+
+    void AddPeople(const FrameHeader& frame, const std::string& payload)
+    {
+        if (DiscardedOnChange(4, frame.status))
+            return;
+        const std::optional<std::vector<std::string>> texts = PeopleOf(payload);
+        if (!texts || texts->empty())
+            return;
+        if (involved_.empty() && musicians_.empty())
+            frames_.push_back({std::string(kPeoplePlace), {}});
+        std::vector<std::string>& people = frame.id == "TIPL" ? involved_ : musicians_;
+        people.insert(people.end(), texts->begin(), texts->end());
+    }
+
+    // The first recording date kept gives the day and time.
+    void DateTheYear(const std::string& payload)
+    {
+        seenDate_ = true;
+        const V23Date date = V23DateOf(FirstValue(payload));
+        if (!date.dayMonth.empty())
+            yearParts_ += EncodeFrame("TDAT", TextFrameData(date.dayMonth));
+        if (!date.time.empty())
+            yearParts_ += EncodeFrame("TIME", TextFrameData(date.time));
+        dated_ = !yearParts_.empty();
+    }
+
+    void AddOriginalYear(const std::string& payload)
+    {
+        const std::string year = V23DateOf(FirstValue(payload)).year;
+        if (!year.empty())
+            frames_.push_back({"TORY", EncodeFrame("TORY", TextFrameData(year))});
+    }
+
+    bool tagUnsynchronised_;
+    const YearFacts& year_;
+    std::vector<Kept> frames_;
+    // The pairs of TIPL and of TMCL, each in its frames' order.
+    std::vector<std::string> involved_;
+    std::vector<std::string> musicians_;
+    std::string yearParts_;
+    bool seenDate_ = false;
+    bool dated_ = false;
+};
 
 }  // namespace
 
 std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten, Failure* why)
 {
     OldTag old;
-    const std::string year = Trim(yearWritten);
+    FramesRead fields;
+    const auto failed = [why] {
+        Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        return std::nullopt;
+    };
+    if (!WalkFrames(fd, header, fields))
+        return failed();
+    old.trackTotal = TrackTotalOf(fields, header.Version);
+
+    const YearFacts year = YearFactsOf(fields, header.Version, Trim(yearWritten));
     const std::int64_t end = FramesEnd(header);
     const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    Version4Frames version4(tagUnsynchronised, year);
     // Version 4 unsynchronises each frame on its own.
     if (tagUnsynchronised && header.Version < 4)
         old.keptFrames.StretchesResynchronisedUpTo(end);
@@ -183,29 +295,22 @@ std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::str
                 data.size() - start)
                 return false;
         }
+        const std::int64_t rest = size - static_cast<std::int64_t>(data.size());
         if (header.Version == 4) {
-            const std::int64_t rest = size - static_cast<std::int64_t>(data.size());
-            const std::int64_t restFrom = frame.dataEnd - rest;
-            if (std::optional<std::string> kept = FromVersion4(frame, std::move(data), tagUnsynchronised, year, rest)) {
-                old.keptFrames += std::move(*kept);
-                old.keptFrames.AddStretch(restFrom, frame.dataEnd);
-            }
+            version4.Add(frame, data, rest);
         } else if (header.Version == 3) {
             if (KeepsVersion3(frame, data, year))
                 old.keptFrames.AddStretch(frame.dataStart - static_cast<std::int64_t>(kFrameHeaderSize), frame.dataEnd);
         } else if (std::optional<std::string> start = FromVersion2(frame.id, data, size, year)) {
             old.keptFrames += std::move(*start);
-            old.keptFrames.AddStretch(frame.dataStart + static_cast<std::int64_t>(data.size()), frame.dataEnd);
+            old.keptFrames.AddStretch(frame.dataEnd - rest, frame.dataEnd);
         }
         return true;
     });
-
-    FramesRead fields;
-    if (!walked || !WalkFrames(fd, header, fields)) {
-        Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
-        return std::nullopt;
-    }
-    old.trackTotal = TrackTotalOf(fields, header.Version);
+    if (!walked)
+        return failed();
+    if (header.Version == 4)
+        version4.Finish(old);
     return old;
 }
 

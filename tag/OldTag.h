@@ -3,17 +3,20 @@
 // frames, and the total of the old track number.
 //
 // Dropped, in every version: the frames of the title, artist, album, track,
-// year and genre, every comment frame without a description, the date
-// frames the year is read from (TDRC, TDRL) unless the year they give is
-// the year written, and frames that version 3 cannot hold or that a change
-// of the tag must discard ("tag alter preservation"). Version-2 frames take
-// their version-3 ids (tag/format/V22Frames.h); version-4 frames their
-// version-3 flags and encodings (tag/format/TextReencoding.h), with their
-// unsynchronisation and data length undone. Version-3 frames stay byte for
-// byte, once the tag's unsynchronisation is undone, and so does the data of
-// a version-2 frame behind its first bytes, and of a version-4 frame whose
-// header alone changes: they are kept as stretches of the old tag, copied
-// when the new file is written, never read whole.
+// year and genre, every comment frame without a description, a recording
+// date (TDRC) whose year is not the year written, a release date (TDRL)
+// where the year shown was read from it and is not the year written, a
+// day and time (TDAT, TIME) unless the file's TYER holds the year written,
+// and frames that version 3 cannot hold or that a change of the tag must
+// discard ("tag alter preservation"). Version-2 frames take their
+// version-3 ids (tag/format/V22Frames.h); version-4 frames become
+// version-3 ones (tag/format/V24Frames.h), their people lists (TIPL, TMCL)
+// one IPLS where the first of them stood, and an original release date
+// (TDOR) gets its year in a TORY in front of it. Version-3 frames stay byte
+// for byte, once the tag's unsynchronisation is undone, and so does the
+// data of a version-2 frame behind its first bytes, and of a version-4
+// frame whose header alone changes: they are kept as stretches of the old
+// tag, copied when the new file is written, never read whole.
 #pragma once
 
 #include "tag/TagPieces.h"
@@ -29,6 +32,9 @@ namespace ID3v2 {
 struct OldTag {
     // Version-3 frames, header and data, back to back in the old tag's order.
     TagPieces keptFrames;
+    // The TDAT and TIME frames that go behind the year's frame: the day and
+    // time of a version-4 recording date kept for the year written.
+    std::string yearParts;
     // The digits after the "/" of the old track frame, as they stand;
     // empty for none.
     std::string trackTotal;

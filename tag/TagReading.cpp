@@ -5,6 +5,7 @@
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
+#include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
 #include "tag/format/Text.h"
@@ -37,28 +38,20 @@ FileHandle OpenShared(const std::string& fileName, struct stat* st, Failure* why
     return file;
 }
 
-// The part of a frame's data that its field can use, with the frame's own
-// additions undone; no data for a frame that cannot be read (compressed,
+// A frame's data as its field uses it, with the frame's own additions
+// undone; no data for a frame that cannot be read (compressed,
 // encrypted, an unknown encoding, no data) or that the file cuts short.
 struct FrameData {
     std::optional<std::string> data;
     bool cutByFile = false;
 };
 
-FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised, Slot slot,
+FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised,
                         std::int64_t start, std::int64_t end)
 {
-    std::int64_t payload = start;
-    if (version == 3) {
-        if (flags & (kCompressedV23 | kEncryptedV23))
-            return {};
-        payload += (flags & kGroupedV23) ? 1 : 0;
-    } else if (version == 4) {
-        if (flags & (kCompressedV24 | kEncryptedV24))
-            return {};
-        payload += (flags & kGroupedV24) ? 1 : 0;
-        payload += (flags & kDataLengthV24) ? static_cast<std::int64_t>(kDataLengthSize) : 0;
-    }
+    if (IsSealed(version, flags))
+        return {};
+    const std::int64_t payload = start + static_cast<std::int64_t>(PayloadOffset(version, flags));
     if (payload >= end)
         return {};
     // Unsynchronisation never touches the first byte: an encoding byte is
@@ -68,22 +61,16 @@ FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bo
         return {std::nullopt, source.FileEnded(0, 1)};
     if (!IsKnownEncoding(static_cast<std::uint8_t>(encoding)))
         return {};
-    const std::size_t limit = MaxFrameData(static_cast<std::uint8_t>(encoding), slot);
-    // Resynchronising takes out at most every second byte.
-    const std::size_t stored = unsynchronised ? 2 * limit : limit;
     // The rest behind the encoding byte: the source may only go forward.
-    std::string data(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(stored), end - payload)),
-                     '\0');
+    std::string data(static_cast<std::size_t>(end - payload), '\0');
     data[0] = encoding;
     const std::size_t wanted = data.size() - 1;
     const std::size_t got = source.Read(payload + 1, data.data() + 1, wanted);
     if (got < wanted && source.FileEnded(got, wanted))
         return {std::nullopt, true};
     data.resize(1 + got);
-    if (unsynchronised) {
+    if (unsynchronised)
         data = Resynchronise(data);
-        data.resize(std::min(data.size(), limit));
-    }
     return {data};
 }
 
@@ -163,11 +150,6 @@ bool LoadHeader(const std::string& fileName, TagHeader& header)
     return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
-std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
-{
-    return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
-}
-
 bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
 {
     const int version = header.Version;
@@ -181,9 +163,10 @@ bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
         // taken, even the part inside the file.
         if (frame.dataEnd > header.FileSize)
             return false;
-        const bool unsynchronised = version == 4 && (tagUnsynchronised || (frame.format & kUnsynchronisedV24));
-        const FrameData read = ReadFrameData(source, version, frame.format, unsynchronised, role->field->slot,
-                                             frame.dataStart, std::min(frame.dataEnd, end));
+        const bool unsynchronised =
+            version == 4 && (tagUnsynchronised || IsUnsynchronisedFrame(version, frame.format));
+        const FrameData read =
+            ReadFrameData(source, version, frame.format, unsynchronised, frame.dataStart, std::min(frame.dataEnd, end));
         if (read.cutByFile)
             return false;
         // In a resynchronised tag the frame's end is no offset of the file:
@@ -283,21 +266,27 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(header))
-        return true;
+    tag = ReadOpenFileTag(file.Get(), header);
+    return true;
+}
 
+FileTag ReadOpenFileTag(int fd, const TagHeader& header)
+{
+    FileTag tag;
+    if (!HasMarker(header))
+        return tag;
     tag.exists = true;
     tag.version = header.Version;
     tag.size = TotalTagSize(header);
     if (tag.size == 0)
-        return true;
+        return tag;
 
     FramesRead frames;
-    WalkFrames(file.Get(), header, frames);
+    WalkFrames(fd, header, frames);
     for (const Field& field : kFields)
         tag.texts[field.slot] = CleanText(field, frames, header.Version);
     tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));
-    return true;
+    return tag;
 }
 
 }  // namespace ID3v2

@@ -32,22 +32,21 @@ struct FileTag {
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
+// The tag of a file open as fd, whose header ReadHeader read.
+FileTag ReadOpenFileTag(int fd, const TagHeader& header);
+
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another
 // process holds an exclusive lock on it, or it is shorter than the header.
 bool LoadHeader(const std::string& fileName, TagHeader& header);
 
-// The most bytes of a frame's data that reading keeps: what the longest
-// field, the comment with its language and empty description in front, can
-// need in the widest encoding.
-std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
-
 // Walks the frames of an open file's tag (tag/FrameWalk.h), whose header
 // ReadHeader read, and stores the seven fields' frames in frames. Only the
-// frames of the seven fields are read. The walk also ends at a field's
-// frame that runs past the end of the file, or of which the file, shorter
-// than the header's FileSize says, holds less than the field would read;
-// that frame is not stored. False, with errno set, when a read failed.
+// frames of the seven fields are read, each whole. The walk also ends at a
+// field's frame that runs past the end of the file, or of which the file,
+// shorter than the header's FileSize says, holds less than the frame's
+// size; that frame is not stored. False, with errno set, when a read
+// failed.
 bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
 
 // The same, opening the named file for reading as LoadHeader does.

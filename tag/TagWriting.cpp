@@ -1,7 +1,6 @@
 #include "tag/TagWriting.h"
 
 #include "tag/ID3v2.h"
-#include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
@@ -33,34 +32,23 @@ FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old)
     return frames;
 }
 
-std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status, std::uint8_t format)
-{
-    char sizeBytes[4];
-    EncodeBigEndian(sizeBytes, static_cast<std::uint32_t>(size), sizeof sizeBytes);
-
-    std::string header(id);
-    header.append(sizeBytes, sizeof sizeBytes);
-    header += static_cast<char>(status);
-    header += static_cast<char>(format);
-    return header;
-}
-
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
-{
-    return EncodeFrameHeader(id, data.size(), status, format) + data;
-}
-
 std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old)
 {
     const FramesToWrite frames = SlotsFor(tag, old);
-    if (FramesSize(frames) + old.keptFrames.size() > kMaxTagBodySize)
+    // The day and time belong to the year written, and go only with it.
+    const std::string& yearParts = frames.FrameText[kYear].empty() ? std::string() : old.yearParts;
+    const std::uint64_t further = yearParts.size() + old.keptFrames.size();
+    if (FramesSize(frames) + further > kMaxTagBodySize)
         return std::nullopt;
     TagHeader header;
-    FillHeader(header, frames, old.keptFrames.size());
+    FillHeader(header, frames, further);
     std::string bytes = EncodeHeader(header);
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         if (!frames.FrameText[slot].empty())
             bytes += EncodeFrame(FrameIds[slot], frames.FrameText[slot]);
+        if (slot == kYear)
+            bytes += yearParts;
+    }
     TagPieces pieces(std::move(bytes));
     pieces += std::move(old.keptFrames);
     return pieces;

@@ -5,6 +5,7 @@
 #include "tag/OldTag.h"
 #include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
+#include "tag/format/V23Frame.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,16 +22,10 @@ namespace ID3v2 {
 // was given, or else the old tag's. An empty field gives no data.
 FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
-// A frame's header: id, big-endian size, the two flag bytes.
-std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status = 0, std::uint8_t format = 0);
-
-// One frame: its header and the data.
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status = 0,
-                        std::uint8_t format = 0);
-
 // The whole tag: header, one frame for each text that is not empty, in slot
-// order, then the old tag's kept frames; no padding. None when the frames
-// would not fit the header's size field, as their sizes tell.
+// order, the old tag's parts of the year behind the year's frame, then the
+// old tag's kept frames; no padding. None when the frames would not fit
+// the header's size field, as their sizes tell.
 std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old);
 
 // The bytes of the tag that holds the object's fields alone.

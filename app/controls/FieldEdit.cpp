@@ -33,9 +33,15 @@ TFieldEdit::TFieldEdit(int maxTypedLength, QWidget* parent)
 void TFieldEdit::ShowText(const QString& text)
 {
     setToolTip({});
-    setText(text);
-    shown_ = this->text();
-    allowed_ = std::max(maxTypedLength_, CodePoints(text));
+    // A line edit cuts a longer text itself, maybe between the two halves
+    // of a pair; the cut is made before the pair instead.
+    qsizetype shown = std::min<qsizetype>(text.size(), maxLength());
+    if (shown < text.size() && shown > 0 && text.at(shown - 1).isHighSurrogate())
+        --shown;
+    setText(text.left(shown));
+    shown_ = text;
+    displayed_ = this->text();
+    allowed_ = std::max(maxTypedLength_, CodePoints(displayed_));
     setCursorPosition(0);
 }
 
@@ -43,6 +49,7 @@ void TFieldEdit::clear()
 {
     QLineEdit::clear();
     shown_.clear();
+    displayed_.clear();
 }
 
 void TFieldEdit::KeepWithinLimit()

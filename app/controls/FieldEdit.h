@@ -13,19 +13,22 @@ public:
 
     int MaxTypedLength() const { return maxTypedLength_; }
 
-    // Shows the text whole, with the cursor at its start. The user may then
-    // edit it, but typing makes it no longer than the typed limit or the
-    // text as shown, whichever is longer; once the text is no longer than
-    // the limit, the limit holds again.
+    // Shows the text from its start, with the cursor there: whole, or as
+    // much of it as a line edit holds (its maxLength, 32,767 UTF-16 units).
+    // The user may then edit it, but typing makes it no longer than the
+    // typed limit or the text as shown, whichever is longer; once the text
+    // is no longer than the limit, the limit holds again.
     void ShowText(const QString& text);
     // Empties the box, as the program showing an empty text.
     void clear();
 
     // Whether the box holds another text than the program last showed in
     // it: the user's own, which a new reading of the file must not replace.
-    bool Edited() const { return text() != shown_; }
-    // The text the program last showed in the box.
-    const QString& Shown() const { return shown_; }
+    bool Edited() const { return text() != displayed_; }
+    // The field's text as the box stands: the user's own where edited, or
+    // else the whole text shown, so that a text longer than the box can
+    // hold is saved as it was read.
+    QString FieldText() const { return Edited() ? text() : shown_; }
 
     // Whether the box's frame is showing, for a moment, that an insertion
     // was cut to the limit.
@@ -44,6 +47,7 @@ private:
     int allowed_;  // the limit, or the length of a longer text shown
     bool showingCut_ = false;
     QString shown_;
+    QString displayed_;  // what the box showed of it
 };
 
 // The number of characters (code points) in the text; a pair of surrogates

@@ -99,7 +99,16 @@ void TFileList::keyPressEvent(QKeyEvent* event)
         setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         return;
     }
-    QListWidget::keyPressEvent(event);
+    // A key may select twice over (the current row, then the row again);
+    // Change comes once, after the key, so that what answers it has the
+    // last word on the selection.
+    const std::string before = SelectedPath();
+    {
+        const QSignalBlocker quiet(this);
+        QListWidget::keyPressEvent(event);
+    }
+    if (SelectedPath() != before)
+        emit Change();
 }
 
 QItemSelectionModel::SelectionFlags TFileList::selectionCommand(const QModelIndex& index, const QEvent* event) const

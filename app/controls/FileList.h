@@ -41,7 +41,8 @@ signals:
 
 protected:
     // Down or Up with no file selected selects the first file, rather than
-    // the one after the row that the focus came in on.
+    // the one after the row that the focus came in on. A key raises Change
+    // once, after the list has done with it.
     void keyPressEvent(QKeyEvent* event) override;
     // A click or key always selects the row it lands on; nothing deselects.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,

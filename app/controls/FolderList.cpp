@@ -1,8 +1,8 @@
 #include "app/controls/FolderList.h"
 
-#include "app/disk/FileSystem.h"
 #include "app/controls/ListRowDelegate.h"
 #include "app/controls/MessageBoxes.h"
+#include "app/disk/FileSystem.h"
 #include "app/disk/Paths.h"
 
 #include <QByteArray>

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +54,8 @@ private:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        for (QAbstractButton* shown : buttons())
+            shown->installEventFilter(this);
         QMessageBox::showEvent(event);  // settles the box's size
         const QScreen* shown = screen();
         if (shown == nullptr)
@@ -60,6 +63,26 @@ protected:
         QRect frame = frameGeometry();
         frame.moveCenter(shown->availableGeometry().center());
         move(frame.topLeft());
+    }
+
+    // The arrow keys move the focus between a box's buttons by default: a
+    // key held down in a list, or pressed again, as the box came up would
+    // then answer with another button than the default. They do nothing
+    // here; Tab, the buttons' letters and the mouse choose.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                return true;
+            default:
+                break;
+            }
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 };
 

@@ -1,8 +1,8 @@
 // Everything the window says to the user goes through one of these: a modal
 // box captioned with the application's name and centred on the screen. A
 // message has a single "OK" button that Enter and Escape also press; a
-// question has its answers' buttons. Each waits until the user has closed
-// the box.
+// question has its answers' buttons, which the arrow keys do not move
+// between. Each waits until the user has closed the box.
 #pragma once
 
 #include <QString>

@@ -27,41 +27,35 @@ TFolderWatcher::TFolderWatcher(QObject* parent) : QObject(parent)
     gather_.setSingleShot(true);
     gather_.setInterval(kGatherMilliseconds);
     connect(&gather_, &QTimer::timeout, this, &TFolderWatcher::Tell);
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_ = ID3v2::FileHandle(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     // Without inotify (its limit of instances reached) the window works as
     // before: it shows what it read when the user chose.
-    if (inotify_ < 0)
+    if (!inotify_)
         return;
-    notifier_ = new QSocketNotifier(inotify_, QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(inotify_.Get(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TFolderWatcher::ReadEvents);
-}
-
-TFolderWatcher::~TFolderWatcher()
-{
-    if (inotify_ >= 0)
-        close(inotify_);
 }
 
 void TFolderWatcher::WatchFolder(const std::string& folder)
 {
-    if (inotify_ < 0)
+    if (!inotify_)
         return;
     if (folderWatch_ >= 0)
-        inotify_rm_watch(inotify_, folderWatch_);
-    folderWatch_ = folder.empty() ? -1 : inotify_add_watch(inotify_, folder.c_str(), kFolderEvents);
+        inotify_rm_watch(inotify_.Get(), folderWatch_);
+    folderWatch_ = folder.empty() ? -1 : inotify_add_watch(inotify_.Get(), folder.c_str(), kFolderEvents);
     pending_ = {};
     gather_.stop();
 }
 
 void TFolderWatcher::WatchFile(const std::string& path)
 {
-    if (inotify_ < 0)
+    if (!inotify_)
         return;
     const int before = fileWatch_;
     // The same file gives the same watch again.
-    fileWatch_ = path.empty() ? -1 : inotify_add_watch(inotify_, path.c_str(), kFileEvents);
+    fileWatch_ = path.empty() ? -1 : inotify_add_watch(inotify_.Get(), path.c_str(), kFileEvents);
     if (before >= 0 && before != fileWatch_)
-        inotify_rm_watch(inotify_, before);
+        inotify_rm_watch(inotify_.Get(), before);
     fileName_ = path.substr(path.rfind('/') + 1);
 }
 
@@ -69,7 +63,7 @@ void TFolderWatcher::ReadEvents()
 {
     alignas(inotify_event) std::array<char, 16384> buffer{};
     for (;;) {
-        const ssize_t length = read(inotify_, buffer.data(), buffer.size());
+        const ssize_t length = read(inotify_.Get(), buffer.data(), buffer.size());
         if (length <= 0)
             break;
         for (ssize_t at = 0; at < length;) {

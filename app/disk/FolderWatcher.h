@@ -7,6 +7,8 @@
 // while, not one an entry.
 #pragma once
 
+#include "tag/file/FileHandle.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -24,7 +26,6 @@ class TFolderWatcher : public QObject {
     Q_OBJECT
 public:
     explicit TFolderWatcher(QObject* parent);
-    ~TFolderWatcher() override;
     TFolderWatcher(const TFolderWatcher&) = delete;
     TFolderWatcher& operator=(const TFolderWatcher&) = delete;
 
@@ -42,7 +43,7 @@ private:
     void ReadEvents();
     void Tell();
 
-    int inotify_ = -1;
+    ID3v2::FileHandle inotify_;
     QSocketNotifier* notifier_ = nullptr;
     int folderWatch_ = -1;
     int fileWatch_ = -1;

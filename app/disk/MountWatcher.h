@@ -3,6 +3,8 @@
 // changed to poll(2), so nothing is read until something has changed.
 #pragma once
 
+#include "tag/file/FileHandle.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -11,7 +13,6 @@ class TMountWatcher : public QObject {
     Q_OBJECT
 public:
     explicit TMountWatcher(QObject* parent);
-    ~TMountWatcher() override;
     TMountWatcher(const TMountWatcher&) = delete;
     TMountWatcher& operator=(const TMountWatcher&) = delete;
 
@@ -19,6 +20,6 @@ signals:
     void MountsChanged();
 
 private:
-    int table_ = -1;
+    ID3v2::FileHandle table_;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -1,11 +1,11 @@
 // The program's start-up: the command line, the application, its name and
 // icon, the main window (on the file or folder given, if any), and the
 // event loop until that window closes.
+#include "app/controls/Logo.h"
+#include "app/controls/MessageBoxes.h"
 #include "app/startup/Application.h"
 #include "app/startup/CommandLine.h"
-#include "app/controls/Logo.h"
 #include "app/window/Main.h"
-#include "app/controls/MessageBoxes.h"
 
 #include <QApplication>
 
@@ -37,11 +37,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral(LUMBREL_APP_ID));
 
     TMainForm window;
-    MainForm = &window;
     window.show();
     if (line.path)
         window.OpenPath(*line.path);
-    const int result = QApplication::exec();
-    MainForm = nullptr;
-    return result;
+    return QApplication::exec();
 }

@@ -76,6 +76,8 @@ QString ReasonText(const ID3v2::Failure& failure, const std::string& file)
     case FailureKind::kTagPastEnd:
         return QStringLiteral("The tag claims more bytes than the file holds, so where it ends is not known; the "
                               "file is left as it is.");
+    case FailureKind::kChangedSinceShown:
+        return ChangedSinceShownText();
     case FailureKind::kDriveError:
         return QStringLiteral("The drive failed to read or write") + SystemText(failure) +
                QStringLiteral("; it may be damaged or was unplugged.");

@@ -1,21 +1,23 @@
 #include "app/window/Main.h"
 
 #include "app/controls/AccessibleInterfaces.h"
-#include "app/window/BoxText.h"
-#include "app/window/DesignScale.h"
 #include "app/controls/DriveList.h"
-#include "app/window/FailureText.h"
 #include "app/controls/FieldEdit.h"
 #include "app/controls/FileList.h"
-#include "app/disk/FileSystem.h"
 #include "app/controls/FolderList.h"
 #include "app/controls/Logo.h"
-#include "app/window/MainDesign.h"
 #include "app/controls/MessageBoxes.h"
-#include "app/disk/Paths.h"
 #include "app/controls/PushButton.h"
+#include "app/disk/FileSystem.h"
+#include "app/disk/Paths.h"
 #include "app/disk/Volumes.h"
-#include "tag/ID3v2.h"
+#include "app/window/BoxText.h"
+#include "app/window/DesignScale.h"
+#include "app/window/DiskFollower.h"
+#include "app/window/DropOpener.h"
+#include "app/window/FailureText.h"
+#include "app/window/MainDesign.h"
+#include "app/window/PathOpener.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -28,8 +30,6 @@
 #include <type_traits>
 #include <string_view>
 #include <vector>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -78,7 +78,15 @@ TMainForm::TMainForm(QWidget* parent)
     DriveList->ShowFolder(start);
     FolderList->OpenFolder(start);
     CloseButton->setFocus();
-    FollowDesktop();
+
+    PathOpener = std::make_unique<TPathOpener>(*FolderList, *FileList, *this);
+    // Made once FileListChange is connected: the file is watched once it is
+    // read.
+    DiskFollower = new TDiskFollower(*DriveList, *FolderList, *FileList,
+                                     {[this] { return ShownPath; }, [this] { ShowTagAgain(); }}, this);
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reload, &QShortcut::activated, DiskFollower, &TDiskFollower::ReadAllAgain);
+    new TDropOpener(*this, [this](const std::string& path) { OpenPath(path); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -171,8 +179,6 @@ void TMainForm::ConnectEvents()
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
     FolderList->SetLeaveCheck([this] { return MayLeaveEdits(); });
-    for (const ID3v2::Field& field : ID3v2::kFields)
-        connect(FieldEdit(field.slot), &QLineEdit::textEdited, this, [this] { Edited = true; });
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMainForm::RemoveButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
@@ -194,12 +200,22 @@ void TMainForm::FormCreate()
     ClearFields();
 }
 
+void TMainForm::OpenPath(const std::string& path)
+{
+    PathOpener->Open(path);
+    CloseButton->setFocus();
+}
+
 void TMainForm::FileListChange()
 {
     const std::string path = FileList->SelectedPath();
-    if (path != ShownPath && !MayLeaveEdits()) {
+    if (path != ShownPath) {
+        // While a question about the shown file's edits is up, the list
+        // shows that file: a key pressed meanwhile moves on from its row.
         FileList->SelectQuietly(ShownPath);
-        return;
+        if (!MayLeaveEdits())
+            return;
+        FileList->SelectQuietly(path);
     }
     ShowFile(path);
 }
@@ -208,7 +224,6 @@ void TMainForm::ShowFile(const std::string& path)
 {
     ClearFields();
     ShownPath = path;
-    Edited = false;
     if (path.empty())
         return;
     if (!TagObject->ReadTag(path)) {
@@ -226,8 +241,50 @@ void TMainForm::ShowFile(const std::string& path)
     if (!TagObject->Exists())
         return;
     // The track shows in decimal, and not at all when there is none.
+    for (const ID3v2::Field& field : ID3v2::kFields) {
+        ShownTexts[field.slot] = TagObject->Text(field.slot);
+        FieldEdit(field.slot)->ShowText(BoxText(ShownTexts[field.slot]));
+    }
+}
+
+void TMainForm::ShowTagAgain()
+{
+    if (ShownPath.empty())
+        return;
+    // What cannot be read now (another program halfway through writing it)
+    // shows as such; its next change shows it again. The user's own texts
+    // stay in their boxes.
+    ClearFacts();
+    const bool read = TagObject->ReadTag(ShownPath);
+    if (read)
+        ShowFacts();
+    else
+        ShowUnreadable(ShownPath);
+    const bool exists = read && TagObject->Exists();
+    for (const ID3v2::Field& field : ID3v2::kFields) {
+        TFieldEdit* box = FieldEdit(field.slot);
+        if (box->Edited())
+            continue;
+        ShownTexts[field.slot] = exists ? TagObject->Text(field.slot) : std::string();
+        if (exists)
+            box->ShowText(BoxText(ShownTexts[field.slot]));
+        else
+            box->clear();
+    }
+}
+
+bool TMainForm::HasEdits() const
+{
+    return std::any_of(FieldEdits.begin(), FieldEdits.end(), [](const TFieldEdit* box) { return box->Edited(); });
+}
+
+TID3v2::ShownTexts TMainForm::ShownForSave() const
+{
+    TID3v2::ShownTexts shown;
     for (const ID3v2::Field& field : ID3v2::kFields)
-        FieldEdit(field.slot)->ShowText(BoxText(TagObject->Text(field.slot)));
+        if (!FieldEdit(field.slot)->Edited())
+            shown[field.slot] = ShownTexts[field.slot];
+    return shown;
 }
 
 void TMainForm::ShowFacts()
@@ -258,21 +315,25 @@ void TMainForm::FormClose()
 
 bool TMainForm::SaveFields(const std::string& path)
 {
-    // A tag that another program changed since it was shown is shown, not
-    // written over unseen.
-    if (ShowChangedTag(path))
-        return false;
     // The track box's text goes through the whole-number conversion: 1 to
     // 255, or no track.
     for (const ID3v2::Field& field : ID3v2::kFields)
-        TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->text()));
+        TagObject->SetText(field.slot, TagText(FieldEdit(field.slot)->FieldText()));
     if (path.empty()) {
         ShowMessage(this, FileMessage(kSaveSentence, path, NoFileChosenText()));
         return false;
     }
-    if (TagObject->WriteTag(path))
+    // A field that another program changed since it was shown is not
+    // written over unseen: the save refuses, and the window shows it.
+    if (TagObject->WriteTag(path, ShownForSave()))
         return true;
-    ShowMessage(this, FileMessage(kSaveSentence, path, ReasonText(TagObject->LastFailure(), path)));
+    const ID3v2::Failure failure = TagObject->LastFailure();
+    if (failure.kind == ID3v2::FailureKind::kChangedSinceShown) {
+        ShowTagAgain();
+        ShowMessage(this, FileMessage(kSaveSentence, path, ReasonText(failure, path)));
+        return false;
+    }
+    ShowMessage(this, FileMessage(kSaveSentence, path, ReasonText(failure, path)));
     // The edits stay in the boxes, to be saved again once the cause is
     // mended; the tag information shows the file as it now stands.
     ClearFacts();
@@ -287,7 +348,7 @@ bool TMainForm::MayLeaveEdits()
 {
     // A file that has gone (removed, renamed) takes its boxes with it, as
     // one that cannot be read: there is nothing left to save them to.
-    if (!Edited || ShownPath.empty() || !FileExists(ShownPath))
+    if (!HasEdits() || ShownPath.empty() || !FileExists(ShownPath))
         return true;
     const QString question =
         FileMessage("Save the changes to the file: ", ShownPath,
@@ -302,7 +363,8 @@ bool TMainForm::MayLeaveEdits()
     case UnsavedAnswer::Cancel:
         return false;
     }
-    Edited = false;
+    // Saved or let go: the window leaves the file, and asks no more.
+    ShowFile({});
     return true;
 }
 
@@ -347,6 +409,7 @@ void TMainForm::ClearFacts()
 void TMainForm::ClearFields()
 {
     ClearFacts();
+    ShownTexts = {};
     for (const ID3v2::Field& field : ID3v2::kFields)
         FieldEdit(field.slot)->clear();
 }

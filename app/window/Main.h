@@ -2,6 +2,7 @@
 // the selected file's tag, and the Save, Remove and Close buttons.
 #pragma once
 
+#include "tag/ID3v2.h"
 #include "tag/format/Fields.h"
 
 #include <QWidget>
@@ -15,13 +16,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TDiskFollower;
 class TDriveList;
 class TFieldEdit;
 class TFileList;
 class TFolderList;
-class TFolderWatcher;
-class TID3v2;
-struct FolderEvents;
+class TPathOpener;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -67,16 +67,13 @@ private:
     // fails; the window then stays as it is.
     bool MayLeaveEdits();
 
-    // Following the disk and the desktop (FollowDisk.cpp): the lists and the
-    // shown tag follow what other programs change, drives come and go, F5
-    // reads everything again, files dropped on the window open, and a Save
-    // never writes over a change that the window has not shown yet.
-    void FollowDesktop();
-    void FollowFolder(const FolderEvents& events);
+    // Reads the shown file's tag again (another program changed it): the
+    // tag information, and the fields whose boxes the user has not edited.
     void ShowTagAgain();
-    bool ShowChangedTag(const std::string& path);
-    void LeaveLostFolder();
-    void FollowMounts();
+    // Whether a box holds another text than the window showed in it.
+    bool HasEdits() const;
+    // The texts as read for the save to check: none for an edited box.
+    TID3v2::ShownTexts ShownForSave() const;
 
     TDriveList* DriveList;
     TFolderList* FolderList;
@@ -109,17 +106,17 @@ private:
 
     // The one tag object, for as long as the window is open.
     std::unique_ptr<TID3v2> TagObject;
-    // The file whose tag the boxes show, and whether the user has edited a
-    // box since it was shown.
+    // The file whose tag the boxes show, and the seven texts as read that
+    // the boxes were last given, so that a save can tell whether the file
+    // still holds them.
     std::string ShownPath;
-    bool Edited = false;
-    TFolderWatcher* FolderWatcher = nullptr;
+    std::array<std::string, ID3v2::kSlotCount> ShownTexts{};
+    // Opening a path given, and following the disk.
+    std::unique_ptr<TPathOpener> PathOpener;
+    TDiskFollower* DiskFollower = nullptr;
 
     // The seven fields' edit boxes above, in slot order, so that every
     // field goes through the one table of fields.
     std::array<TFieldEdit*, ID3v2::kSlotCount> FieldEdits{};
     TFieldEdit* FieldEdit(ID3v2::Slot slot) const { return FieldEdits[slot]; }
 };
-
-// The program's one main window, set by the start-up.
-extern TMainForm* MainForm;

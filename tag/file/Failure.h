@@ -30,6 +30,7 @@ enum class FailureKind {
     kTooLarge,             // the new content would exceed the largest size its format allows
     kNothingToRemove,      // the file holds nothing that could be removed
     kTagPastEnd,           // the tag claims more bytes than the file holds, so where it ends is not known
+    kChangedSinceShown,    // a field of the tag reads otherwise than the caller showed it
     kDriveError,           // the drive failed to read or write (EIO)
     kReadOnlyDrive,        // the file system is mounted read-only, or the medium write-protected
     kDamagingFatDriver,    // FAT through fusefat, which damages a file that is replaced

@@ -2,6 +2,7 @@
 
 #include "tag/format/Coding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ID3v2 {
@@ -9,6 +10,12 @@ namespace ID3v2 {
 bool HasMarker(const TagHeader& header)
 {
     return std::string_view(header.Id.data(), header.Id.size()) == kMarker;
+}
+
+bool IsFrameId(std::string_view id)
+{
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 void DecodeHeader(const char (&bytes)[kHeaderSize], TagHeader& header)

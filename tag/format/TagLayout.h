@@ -60,9 +60,8 @@ struct TagHeader {
 };
 
 // What reading keeps of the seven fields' frames: for each field the data of
-// its frame, encoding byte first, with the frame's own additions (group
-// byte, data length, unsynchronisation) undone and no more of it than the
-// field can use, empty for no frame; a field whose frame is missing keeps
+// its frame, encoding byte first, whole, with the frame's own additions
+// (group byte, data length, unsynchronisation) undone, empty for no frame; a field whose frame is missing keeps
 // the data of its stand-in frames in StandInText, in the order of the
 // field's standIns. The data is in the version of the header it was read
 // under.
@@ -78,6 +77,10 @@ struct FramesToWrite {
 };
 
 bool HasMarker(const TagHeader& header);
+
+// Whether an id is made of capital letters and digits alone, as every
+// frame's id of the format is.
+bool IsFrameId(std::string_view id);
 
 // Takes the ten header bytes, in file order, into the record; the inverse of
 // EncodeHeader.

@@ -1,8 +1,8 @@
 // The drive, folder and file lists on their own, in temporary folders.
 #include "app/controls/DriveList.h"
 #include "app/controls/FileList.h"
-#include "app/disk/FileSystem.h"
 #include "app/controls/FolderList.h"
+#include "app/disk/FileSystem.h"
 #include "app/disk/Paths.h"
 
 #include "Fixtures.h"

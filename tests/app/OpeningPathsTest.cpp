@@ -7,10 +7,10 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
-#include "app/startup/CommandLine.h"
 #include "app/disk/FileSystem.h"
 #include "app/disk/Paths.h"
 #include "app/disk/PathToOpen.h"
+#include "app/startup/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
