@@ -3,6 +3,7 @@
 #include "tag/FrameWalk.h"
 #include "tag/TagReading.h"
 #include "tag/TagWriting.h"
+#include "tag/format/ChapterFrames.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
@@ -14,7 +15,6 @@
 #include "tag/format/V22Frames.h"
 #include "tag/format/V23Frame.h"
 #include "tag/format/V24Frames.h"
-#include "tag/format/ChapterFrames.h"
 
 #include <algorithm>
 #include <cerrno>
