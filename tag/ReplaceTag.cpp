@@ -1,6 +1,7 @@
 #include "tag/ReplaceTag.h"
 
 #include "tag/HeaderReading.h"
+#include "tag/Id3v1End.h"
 #include "tag/file/DataRuns.h"
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileContent.h"
@@ -53,14 +54,33 @@ bool SyncFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
+// Puts the bytes at the end of the new file, behind what the copy left
+// there (which may end in a hole, not in the file's position).
+bool WriteEnd(int fd, std::int64_t offset, const std::string& bytes, Failure* why)
+{
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 || !WriteAll(fd, bytes.data(), bytes.size()))
+        return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    return true;
+}
+
 // What a save learns of the file before it makes the new one.
 struct OldLayout {
     TagHeader header;
     std::int64_t audioStart = 0;
+    std::int64_t audioEnd = 0;
     std::int64_t audioLength = 0;
+    // The ID3v1 tag that ends the file; empty for none.
+    std::string id3v1;
     // What the old header and tag held when the save began, to be compared
-    // at the end: the header even where there was no tag.
+    // at the end: the header even where there was no tag; and the old
+    // ID3v1 tag.
     FileStart start;
+};
+
+// What the new file holds besides the audio.
+struct NewParts {
+    TagPieces tag;
+    std::string id3v1;  // its end; empty for none
 };
 
 bool OpenForReplacing(PinnedFile& file, const std::string& fileName, Failure& why)
@@ -82,17 +102,22 @@ bool LookAtOldTag(const PinnedFile& file, const std::string& fileName, bool remo
     if (!ReadHeader(file.File(), size, old.header, &why))
         return false;
     const bool hasOldTag = HasMarker(old.header);
-    if (removing && !hasOldTag)
+    if (!ReadId3v1(file.File(), old.header, old.id3v1, &why))
+        return false;
+    if (removing && !hasOldTag && old.id3v1.empty())
         return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept, behind a new tag. Removing it would remove nothing.
     old.audioStart = hasOldTag ? TotalTagSize(old.header) : 0;
-    if (removing && old.audioStart == 0)
+    if (removing && hasOldTag && old.audioStart == 0)
         return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
-    old.audioLength = old.header.FileSize - old.audioStart;
-    const auto start = StartOf(file.File(), std::max<std::int64_t>(old.audioStart, kHeaderSize), &why);
+    old.audioEnd = AudioEnd(old.header, old.id3v1);
+    old.audioLength = old.audioEnd - old.audioStart;
+    auto start = StartOf(file.File(), std::max<std::int64_t>(old.audioStart, kHeaderSize), &why);
     if (!start)
         return false;
+    start->endOffset = old.audioEnd;
+    start->end = old.id3v1;
     old.start = *start;
     TagHeader again;
     if (!ReadHeader(file.File(), size, again, &why)) {
@@ -104,29 +129,32 @@ bool LookAtOldTag(const PinnedFile& file, const std::string& fileName, bool remo
     return EncodeHeader(again) == EncodeHeader(old.header) || Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
 }
 
-// The new tag, built from the pinned file after the old tag's digest is
-// taken, so that what it reads is checked with the rest; none for a
-// removal.
-bool BuildNewTag(const PinnedFile& file, const std::string& fileName, const TagBuilder& build, const OldLayout& old,
-                 TagPieces& newTag, Failure& why)
+// The new tag and ID3v1 tag, built from the pinned file after the old
+// tag's digest is taken, so that what they read is checked with the rest;
+// none for a removal.
+bool BuildNewParts(const PinnedFile& file, const std::string& fileName, const TagBuilder& build,
+                   const Id3v1Builder& keepId3v1, const OldLayout& old, NewParts& parts, Failure& why)
 {
-    if (!build)
-        return true;
-    std::optional<TagPieces> built = build(file.File(), old.header, why);
-    if (!built) {
-        if (!why.Failed())
-            why = FailureOf(FailureKind::kTooLarge, fileName);
-        return false;
+    if (build) {
+        std::optional<TagPieces> built = build(file.File(), old.header, why);
+        if (!built) {
+            if (!why.Failed())
+                why = FailureOf(FailureKind::kTooLarge, fileName);
+            return false;
+        }
+        parts.tag = std::move(*built);
     }
-    newTag = std::move(*built);
+    if (!old.id3v1.empty() && keepId3v1)
+        parts.id3v1 = keepId3v1(file.File(), old.header, old.id3v1);
     return true;
 }
 
 // The new file's content, owner, flags and attributes, synced, and its
 // audio compared with the old file's.
-bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const TagPieces& newTag,
+bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const NewParts& parts,
                   const OldLayout& old, Failure& why)
 {
+    const TagPieces& newTag = parts.tag;
     const struct stat& original = file.Info();
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of
@@ -140,6 +168,8 @@ bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const 
     if (!newTag.WriteTo(file.File(), temporary.Get(), &why, notOpenedElsewhere) ||
         !CopyRange(file.File(), old.audioStart, old.audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
         return false;
+    if (!parts.id3v1.empty() && !WriteEnd(temporary.Get(), tagLength + old.audioLength, parts.id3v1, &why))
+        return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
     if (::fsync(temporary.Get()) != 0)
@@ -148,7 +178,8 @@ bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const 
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    return SameBytes(file.File(), old.audioStart, temporary.Get(), tagLength, old.audioLength, &why);
+    return SameBytes(file.File(), old.audioStart, temporary.Get(), tagLength, old.audioLength, &why) &&
+           (old.id3v1.empty() || EndsWith(file.File(), old.audioEnd, old.id3v1, &why));
 }
 
 // Another program may have written the file, or put another file under its
@@ -183,17 +214,19 @@ bool PutInPlace(PinnedFile& file, TemporaryFile& temporary, const FileStart& sta
     return true;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failure& why)
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const Id3v1Builder& keepId3v1,
+                    Failure& why)
 {
     PinnedFile file;
     OldLayout old;
-    TagPieces newTag;
+    NewParts parts;
     if (!OpenForReplacing(file, fileName, why) || !LookAtOldTag(file, fileName, !build, old, why) ||
-        !BuildNewTag(file, fileName, build, old, newTag, why))
+        !BuildNewParts(file, fileName, build, keepId3v1, old, parts, why))
         return false;
     // An earlier save's leftover may hold the very room this one needs.
     RemoveLeftovers(file.Folder());
-    if (!HasRoomFor(file, static_cast<std::int64_t>(newTag.size()), old.audioStart, old.audioLength, &why))
+    const auto added = static_cast<std::int64_t>(parts.tag.size() + parts.id3v1.size());
+    if (!HasRoomFor(file, added, old.audioStart, old.audioLength, &why))
         return false;
     TemporaryFile temporary(file.Folder());
     if (!temporary.Create()) {
@@ -201,16 +234,16 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
         why.path = file.FolderPath();
         return false;
     }
-    return WriteNewFile(file, temporary, newTag, old, why) && PutInPlace(file, temporary, old.start, why);
+    return WriteNewFile(file, temporary, parts, old, why) && PutInPlace(file, temporary, old.start, why);
 }
 
 }  // namespace
 
-bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why)
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why, const Id3v1Builder& keepId3v1)
 {
     why = {};
     try {
-        if (ReplaceTagImpl(fileName, build, why))
+        if (ReplaceTagImpl(fileName, build, keepId3v1, why))
             return true;
     } catch (const std::bad_alloc&) {
         why = FailureFromError(ENOMEM, FailureKind::kSystemError, {});
