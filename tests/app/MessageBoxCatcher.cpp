@@ -118,7 +118,7 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
         if (window == nullptr || !window->isVisible())
             QTest::qFail("answering the message box closed another window too", __FILE__, __LINE__);
     // As a desktop does, the window under the box is active again.
-    if (under != nullptr && under->isVisible() && under != box) {
+    if (under != nullptr && under->isVisible()) {
         under->activateWindow();
         if (!QTest::qWaitForWindowActive(under))
             QTest::qFail("the window under the message box did not become active again", __FILE__, __LINE__);
