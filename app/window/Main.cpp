@@ -178,7 +178,11 @@ void TMainForm::ConnectEvents()
         FileList->SetFolder(folder, FolderList->Contents().files);
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
-    FolderList->SetLeaveCheck([this] { return MayLeaveEdits(); });
+    FolderList->SetLeaveCheck([this] {
+        // The drive list, too, shows where the window still is while asked.
+        DriveList->ShowFolder(FolderList->Folder());
+        return MayLeaveEdits();
+    });
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMainForm::RemoveButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
@@ -310,6 +314,9 @@ void TMainForm::ShowUnreadable(const std::string& path)
 
 void TMainForm::FormClose()
 {
+    // A closed window shows no tag, so nothing on disk is followed for it.
+    delete DiskFollower;
+    DiskFollower = nullptr;
     TagObject.reset();
 }
 
