@@ -80,15 +80,12 @@ bool Among(const std::string& value, const std::string& values)
     return std::find(parts.begin(), parts.end(), value) != parts.end();
 }
 
-std::string Missing(const std::vector<std::string>& programs, bool mutagen, bool eyed3)
+std::string Missing(bool mutagen, bool eyed3)
 {
     if (mutagen && !PythonHas("mutagen"))
         return "python3-mutagen";
     if (eyed3 && !PythonHas("eyed3"))
         return "eyed3";
-    for (const std::string& program : programs)
-        if (!FindProgram(program))
-            return "the " + program + " command";
     return {};
 }
 
@@ -100,7 +97,7 @@ struct PodcastWriter {
 
 PodcastWriter Mutagen(const std::string& name, int encoding)
 {
-    return {name, [] { return Missing({}, true, false); },
+    return {name, [] { return Missing(true, false); },
             [=](const std::string& path, const std::string& cover) {
                 return Run({kPython, kScripts + "/write_chapters_with_mutagen.py", path, std::to_string(encoding),
                             cover})
@@ -110,7 +107,7 @@ PodcastWriter Mutagen(const std::string& name, int encoding)
 
 PodcastWriter EyeD3()
 {
-    return {"eyeD3", [] { return Missing({}, false, true); },
+    return {"eyeD3", [] { return Missing(false, true); },
             [](const std::string& path, const std::string& cover) {
                 return Run({kPython, kScripts + "/write_chapters_with_eyed3.py", path, cover}).exitCode == 0;
             }};
@@ -135,7 +132,7 @@ std::vector<Peer> Peers()
             peers.push_back({writer.name + " read by " + reader.name, writer, reader, [writer, reader] {
                                  // The chapters of a version-3 tag that mutagen
                                  // writes are what ffprobe's are held against.
-                                 const std::string ffprobe = reader.name == "ffprobe" ? Missing({}, true, false) : "";
+                                 const std::string ffprobe = reader.name == "ffprobe" ? Missing(true, false) : "";
                                  for (const std::string& missing : {writer.missing(), reader.missing(), ffprobe})
                                      if (!missing.empty())
                                          return missing;
