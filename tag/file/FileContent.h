@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace ID3v2 {
 
-// A digest (64-bit FNV-1a) of length bytes of fd from offset; none when
+// A digest (64-bit FNV-1a, over 8-byte words in four lanes) of length
+// bytes of fd from offset; none when
 // fewer can be read. Any one changed byte changes it; two changes that
 // cancel out are about one chance in 2^64. When none, *why, if given, tells
 // whether a read failed or the file was shorter (its path is the caller's).
@@ -23,5 +25,9 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
 // zeros: a sparse file's holes cost nothing. When not, *why, if given,
 // tells whether a read failed or the bytes differ or end early.
 bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why = nullptr);
+
+// Whether fd holds exactly the bytes from offset, and then ends. When not,
+// *why, if given, tells whether a read failed or the file changed.
+bool EndsWith(int fd, std::int64_t offset, std::string_view bytes, Failure* why = nullptr);
 
 }  // namespace ID3v2
