@@ -145,8 +145,9 @@ TEST(FailureReasons, EachFalseComesWithTheReasonItsStepSaw)
             });
             EXPECT_EQ(matched, std::optional(true));
         }
-        if (c.setup == Setup::kRootsWritable || c.setup == Setup::kDaemonsInRootGroup || c.setup == Setup::kRootsReadable)
+        if (c.setup == Setup::kRootsWritable || c.setup == Setup::kDaemonsInRootGroup || c.setup == Setup::kRootsReadable) {
             EXPECT_TRUE(ReadFile(path) == kTagged);
+        }
     }
 }
 
