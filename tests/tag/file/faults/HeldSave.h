@@ -13,8 +13,11 @@ inline const std::string kOld = fixtures::Tag(fixtures::TextFrame("TIT2", "Old")
 inline const std::string kAudio = fixtures::Audio((7u << 19) + 5);
 // A hold that the test ends itself, once it has acted (RewriteProcess's
 // Wait, or its end): however slow a busy machine makes the test, the save
-// is still held when it acts. The bound only ends a hold nobody ends.
-inline const std::string kHeldUntilLetGo = "delay120000";
+// is still held when it acts. The bound ends a hold nobody ends, and stays
+// below the kernel's time for a lease to be given up (45 s): an open for
+// writing that waited for the save, as where the save kept its lease, then
+// still waits for the save's end instead of being let through meanwhile.
+inline const std::string kHeldUntilLetGo = "delay30000";
 
 // Through the buffer (neither of the kernel's ways is taken here), which
 // copies 1 MiB a round: the first write is the new tag's, the second the
