@@ -89,8 +89,10 @@ done
 # manager to give it. Weston hands them to the program's window, and the
 # script sends each only once the accessibility bus says where the focus is.
 xdotool windowfocus --sync "$weston_window"
+typed=0
 (cd "$work/music" && dbus-run-session -- env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=lumbrel-wayland \
   /usr/bin/python3 "$here/type_with_atspi.py" "$program" "$work/music/song.mp3" "Typed on Wayland") \
-  > >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated') 2>&1 ||
-  { cat "$work/weston.log" >&2; fail "a comment typed and saved by the keyboard (above)"; }
+  >"$work/typing.log" 2>&1 || typed=$?
+grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' "$work/typing.log" >&2 || true
+(( typed == 0 )) || { cat "$work/weston.log" >&2; fail "a comment typed and saved by the keyboard (above)"; }
 echo "on weston (X11 backend in Xvfb): a comment typed and saved by the keyboard, read back by mutagen"

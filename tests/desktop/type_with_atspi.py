@@ -68,8 +68,8 @@ def has_focus(node):
 
 
 def focused_in(frame):
-    node = pyatspi.findDescendant(frame, has_focus)
-    return "the focus is on %r" % (node.name if node is not None else None)
+    # A list's current row says it has the focus too.
+    return "the focus is on %r" % [node.name for node in pyatspi.findAllDescendants(frame, has_focus)]
 
 
 def text_of(node):
