@@ -15,7 +15,7 @@
 // on the disk shown, a drive listed, a box that goes): generous, as a busy
 // machine can be slow; a wait ends as soon as the state is there. These
 // tests check what the window comes to show, not how soon.
-constexpr int kStateWait = 60000;
+constexpr int kStateWait = 20000;
 
 class WindowDriver {
 public:
