@@ -2,8 +2,8 @@
 
 #include "Timing.h"
 
-#include "app/FileList.h"
-#include "app/FileSystem.h"
+#include "app/controls/FileList.h"
+#include "app/disk/FileSystem.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "KeyUnderChurnBench.h"
 
-#include "app/Main.h"
+#include "app/window/Main.h"
 
 #include <QApplication>
 #include <QDir>

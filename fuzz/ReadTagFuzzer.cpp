@@ -1,8 +1,8 @@
 // Arbitrary bytes as the start of a file, read with ReadTag: whatever they
 // are, the object comes out whole. Every text is well-formed UTF-8, none
-// ends (or, but for the genre, begins) in a byte 0 to 32, none is longer
-// than 1,000 characters (with the " / " between the values of a version-4
-// frame), Size is 0 or a size within
+// ends (or, but for the genre, begins) in a byte 0 to 32, none has more
+// characters than the file has bytes (with the " / " between the values of
+// a version-4 frame), Size is 0 or a size within
 // the file, fields of a tag that is not read are empty, and the file is not
 // changed. Every field is also what the plain reference reader finds in the
 // same bytes.
@@ -46,7 +46,7 @@ void CheckText(const std::string& text, const char* field, bool trimmedInFront, 
     else if (trimmedInFront && !text.empty() && IsBlank(text.front()))
         broken = "texts read are trimmed in front";
     else if (Characters(text) > longest)
-        broken = "no text is longer than 1,000 characters of each frame";
+        broken = "no text has more characters than its frame has bytes";
     if (broken != nullptr)
         fuzz::Fail(broken, std::string(field) + " " + fuzz::Printable(text));
 }
@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // 1,000 characters of each frame; in version 4 each zero character
+    // A character of each byte at most; in version 4 each zero character
     // between two values becomes the three of " / ".
-    const std::size_t longest = tag.Version() == 4 ? 1000 + 2 * 999 : 1000;
+    const std::size_t longest = tag.Version() == 4 ? 3 * size : size;
     CheckText(tag.Title(), "title", true, longest);
     CheckText(tag.Artist(), "artist", true, longest);
     CheckText(tag.Album(), "album", true, longest);

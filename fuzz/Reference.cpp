@@ -191,8 +191,6 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
 
 namespace {
 
-constexpr std::size_t kMostCharacters = 1000;
-
 std::uint32_t At(const std::string& bytes, std::size_t i)
 {
     return static_cast<unsigned char>(bytes[i]);
@@ -321,8 +319,7 @@ void Utf16Characters(const std::string& bytes, bool bigEndian, bool marks, std::
     }
 }
 
-// The bytes in the encoding as UTF-8, the first 1,000 characters, U+FFFD
-// for each broken unit.
+// The bytes in the encoding as UTF-8, U+FFFD for each broken unit.
 std::string Decoded(int encoding, const std::string& bytes)
 {
     std::vector<long> characters;
@@ -334,8 +331,8 @@ std::string Decoded(int encoding, const std::string& bytes)
     else
         Utf16Characters(bytes, encoding == 2, encoding == 1, characters);
     std::string out;
-    for (std::size_t i = 0; i < characters.size() && i < kMostCharacters; i++)
-        PutUtf8(characters[i] >= 0 ? characters[i] : 0xFFFD, out);
+    for (const long c : characters)
+        PutUtf8(c >= 0 ? c : 0xFFFD, out);
     return out;
 }
 
@@ -426,11 +423,6 @@ bool FrameMayBeginAt(const std::string& body, std::uint64_t at)
     return (!TopBitIn(next, 4) && Number(next, 4, 4, 128) <= room) || Number(next, 4, 4, 256) <= room;
 }
 
-std::size_t CharacterBytes(int encoding)
-{
-    return encoding == 0 ? 1000 : encoding == 1 ? 4002 : 4000;
-}
-
 // The header and the bytes its size field announces, each size byte taken
 // whole.
 std::uint64_t FramesEnd(const std::string& file)
@@ -457,17 +449,6 @@ std::string AsWritten(const std::string& text)
         i += length ? length : 1;
     }
     return out;
-}
-
-std::string FirstCharacters(const std::string& utf8, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t n = 0; end < utf8.size() && n < count; n++) {
-        end++;
-        while (end < utf8.size() && (At(utf8, end) & 0xC0) == 0x80)
-            end++;
-    }
-    return utf8.substr(0, end);
 }
 
 std::optional<Fields> ReadTag(const std::string& file)
@@ -565,7 +546,6 @@ std::optional<Fields> ReadTag(const std::string& file)
             continue;
         if (resynchronise)
             data = Resynchronised(data);
-        data = data.substr(0, 1 + (slot == 6 ? 7 : 0) + CharacterBytes(static_cast<int>(At(data, 0))));
         if (isRecordingTime) {
             recordingTime = data;
         } else if (isReleaseTime) {

@@ -42,9 +42,6 @@ std::string ParseGenre(const std::string& text, bool numberIsReference = false);
 // each other byte the Latin-1 character of that byte; given as UTF-8.
 std::string AsWritten(const std::string& text);
 
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& utf8, std::size_t count);
-
 // What reading a tag finds in a file.
 struct Fields {
     bool exists = false;
@@ -81,13 +78,11 @@ std::int32_t TagSize(const std::string& file);
 //   - a frame's data is cut at the body's end. Of the seven fields' frames:
 //     compressed or encrypted ones and unknown encodings are left aside, a
 //     group byte and (version 4) a data length go, version-4 data is
-//     resynchronised when the frame or the tag says so; the data is cut to
-//     1 (+7 for the comment) + the bytes 1,000 characters can take (1 in
-//     Latin-1, 4 otherwise, plus 2 in UTF-16 with a mark); the last one of
+//     resynchronised when the frame or the tag says so; the last one of
 //     each field is kept, the comment only with an empty description;
 //   - texts decoded to UTF-8, one U+FFFD for each broken unit (each longest
 //     start of a well-formed UTF-8 sequence that is not one, each unpaired
-//     surrogate), cut to 1,000 characters, trailing zero characters gone,
+//     surrogate), whole, trailing zero characters gone,
 //     version-4 values joined by " / "; then trimmed, the track parsed (0
 //     outside 1 to 255), the year from "TYER" or else the year of "TDRC", or
 //     else of "TDRL", each genre value parsed.

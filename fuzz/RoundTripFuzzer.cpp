@@ -1,8 +1,8 @@
 // Arbitrary field values and an arbitrary old file: WriteTag then ReadTag
-// gives the fields back as the format keeps them (trimmed, whole up to 1,000
-// characters, cut there), and keeps exactly the bytes behind the old tag; a
-// RemoveTag then leaves exactly those bytes. A file too short for a header
-// is refused and left alone.
+// gives the fields back as the format keeps them (trimmed, whole), and
+// keeps exactly the bytes behind the old tag; a RemoveTag then leaves
+// exactly those bytes. A file too short for a header is refused and left
+// alone.
 #include "Check.h"
 #include "Reference.h"
 #include "ScratchFile.h"
@@ -29,11 +29,11 @@ std::string BehindTheTag(const std::string& file)
     return file.substr(static_cast<std::size_t>(reference::TagSize(file)));
 }
 
-// A text is written as its characters and read back as UTF-8, up to 1,000
-// characters, and trimmed.
+// A text is written as its characters and read back as UTF-8, whole, and
+// trimmed.
 std::string ReadBack(const std::string& stored)
 {
-    return reference::FirstCharacters(reference::AsWritten(stored), 1000);
+    return reference::AsWritten(stored);
 }
 
 std::string Kept(const std::string& stored)

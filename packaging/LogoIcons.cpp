@@ -1,7 +1,7 @@
 // Writes the program's logo as the PNG files of the desktop's icon theme, one
 // for each size given, drawn by the same code that draws it in the window.
 //   lumbrel-logo-icons FOLDER SIZE...   writes FOLDER/SIZE.png for each SIZE
-#include "app/Logo.h"
+#include "app/controls/Logo.h"
 
 #include <QGuiApplication>
 #include <QImage>

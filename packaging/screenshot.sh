@@ -30,7 +30,7 @@ mkdir "$work/Music"
 source "$root/scripts/xvfb.sh"
 start_xvfb "$work" || { echo "screenshot.sh: $xvfb_error" >&2; exit 1; }
 
-(cd "$work/Music" && exec "$root/build-screenshot/app/id3v2-lumbrel") &
+(cd "$work/Music" && exec "$root/build-screenshot/app/startup/id3v2-lumbrel") &
 program_pid=$!
 window=""
 for _ in $(seq 100); do

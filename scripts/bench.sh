@@ -20,5 +20,5 @@ if [[ "${1:-}" != --exit ]]; then
   "$root/build-bench/bench/lumbrel_bench" "$@"
 fi
 if [[ $# -eq 0 || "${1:-}" == --exit ]]; then
-  "$root/bench/exit_time.sh" "$root/build-bench/app/id3v2-lumbrel"
+  "$root/bench/exit_time.sh" "$root/build-bench/app/startup/id3v2-lumbrel"
 fi

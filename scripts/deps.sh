@@ -15,6 +15,9 @@ build_packages=(cmake make g++ qt6-base-dev qt6-wayland)
 # The sanitizer build, the fuzz targets and clang-tidy need clang.
 test_packages=(libgtest-dev python3-mutagen ffmpeg libimage-exiftool-perl eyed3 id3v2 lame
   clang libclang-rt-dev clang-tidy)
+# TagLib is read through a small program of the tests' own that prints the
+# frames as it reads them (chapters among them).
+test_packages+=(libtag1-dev pkg-config)
 
 # A save is tried on a FAT image mounted through FUSE (a file system with
 # no owners or permissions): mkfs.vfat makes it, fusefat mounts it.

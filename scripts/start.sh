@@ -8,4 +8,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" build
 cmake -S "$root" -B "$root/build-start" -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BUILD_TESTS=OFF
 cmake --build "$root/build-start" --parallel "$(nproc)"
-exec "$root/build-start/app/id3v2-lumbrel" "$@"
+exec "$root/build-start/app/startup/id3v2-lumbrel" "$@"

@@ -73,26 +73,21 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 
 }  // namespace
 
-bool IsFrameId(std::string_view id)
+void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
 {
-    return std::all_of(id.begin(), id.end(), [](char c) { return IsUpperCaseLetter(c) || (c >= '0' && c <= '9'); });
-}
-
-void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
-{
-    const int version = info.Version;
-    if (version < 2 || version > 4 || TotalTagSize(info) == 0)
+    const int version = tag.Version;
+    if (version < 2 || version > 4 || TotalTagSize(tag) == 0)
         return;
     // In version 2 this flag means a compression that was never defined.
-    if (version == 2 && (info.Flags & kExtendedHeaderFlag))
+    if (version == 2 && (tag.Flags & kExtendedHeaderFlag))
         return;
-    const std::int64_t end = FramesEnd(info);
+    const std::int64_t end = FramesEnd(tag);
     // Version 4 unsynchronises each frame's data on its own.
-    const bool resynchronise = (info.Flags & kUnsynchronisationFlag) != 0 && version < 4;
+    const bool resynchronise = (tag.Flags & kUnsynchronisationFlag) != 0 && version < 4;
     FrameSource source(fd, end, resynchronise);
 
     std::int64_t position = kHeaderSize;
-    if (version >= 3 && (info.Flags & kExtendedHeaderFlag)) {
+    if (version >= 3 && (tag.Flags & kExtendedHeaderFlag)) {
         // Its size counts what follows the size field in version 3, and the
         // whole extended header, in 7-bit groups, in version 4.
         char size[4];

@@ -37,17 +37,6 @@ private:
     bool resynchronise_;
 };
 
-// The second byte of the frame flags.
-constexpr std::uint8_t kCompressedV23 = 0x80;
-constexpr std::uint8_t kEncryptedV23 = 0x40;
-constexpr std::uint8_t kGroupedV23 = 0x20;          // a group byte before the data
-constexpr std::uint8_t kGroupedV24 = 0x40;          // the same
-constexpr std::uint8_t kCompressedV24 = 0x08;
-constexpr std::uint8_t kEncryptedV24 = 0x04;
-constexpr std::uint8_t kUnsynchronisedV24 = 0x02;
-constexpr std::uint8_t kDataLengthV24 = 0x01;       // four bytes after the group byte
-constexpr std::size_t kDataLengthSize = 4;
-
 // One frame as its header describes it. Its data runs from dataStart to
 // dataEnd in the source's positions; dataEnd may lie past the tag's end.
 struct FrameHeader {
@@ -58,10 +47,6 @@ struct FrameHeader {
     std::int64_t dataEnd = 0;
 };
 
-// Whether an id is made of capital letters and digits alone, as every
-// frame's id of the format is.
-bool IsFrameId(std::string_view id);
-
 // Calls visit for each frame of the tag in the order the tag holds them,
 // using Version, Flags, SizeBytes and FileSize as ReadHeader left them.
 // The walk ends at the end of the frames, at a frame id that does not begin
@@ -69,6 +54,6 @@ bool IsFrameId(std::string_view id);
 // not hold whole, or when visit gives false; it never reads behind the tag.
 // A tag that claims more than the file holds, or that the program cannot
 // read (version 2 compression, an unknown version), has no frames.
-void ForEachFrame(int fd, const TagInfo& info, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
 
 }  // namespace ID3v2

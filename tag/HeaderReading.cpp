@@ -6,7 +6,7 @@
 
 namespace ID3v2 {
 
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why)
+bool ReadHeader(int fd, std::int64_t fileSize, TagHeader& header, Failure* why)
 {
     char bytes[kHeaderSize] = {};
     const auto got = ReadAt(fd, 0, bytes, sizeof bytes);
@@ -15,8 +15,8 @@ bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why)
             *why = FailureFromError(errno, FailureKind::kDriveError, {});
         return false;
     }
-    DecodeHeader(bytes, info);
-    info.FileSize = fileSize;
+    DecodeHeader(bytes, header);
+    header.FileSize = fileSize;
     if (*got == kHeaderSize)
         return true;
     if (why != nullptr)

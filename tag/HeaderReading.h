@@ -13,6 +13,6 @@ namespace ID3v2 {
 // measured when it opened it; true when all ten bytes were there. Else *why,
 // when given, tells whether the read failed or the file is too short; its
 // path is the caller's to fill.
-bool ReadHeader(int fd, std::int64_t fileSize, TagInfo& info, Failure* why = nullptr);
+bool ReadHeader(int fd, std::int64_t fileSize, TagHeader& header, Failure* why = nullptr);
 
 }  // namespace ID3v2

@@ -14,8 +14,14 @@
 #include "tag/file/Failure.h"
 #include "tag/format/Fields.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+namespace ID3v2 {
+struct FileTag;
+}
 
 class TID3v2 {
 public:
@@ -74,6 +80,16 @@ public:
     // tag/OldTag.h keeps them. The object is not changed.
     bool WriteTag(const std::string& fileName);
 
+    // The seven fields as a caller showed them, in slot order, each as
+    // Text() gave it after a ReadTag; none for a field the caller does not
+    // need kept as shown (the user typed over it).
+    using ShownTexts = std::array<std::optional<std::string>, ID3v2::kSlotCount>;
+
+    // The same, but only while the tag that the save itself reads, from the
+    // file it replaces, holds each shown text still: where a field reads
+    // otherwise, nothing is written and the failure is kChangedSinceShown.
+    bool WriteTag(const std::string& fileName, const ShownTexts& shown);
+
     // Rewrites the file without its tag; false when it has none.
     bool RemoveTag(const std::string& fileName);
 
@@ -84,6 +100,10 @@ public:
     const ID3v2::Failure& LastFailure() const { return failure_; }
 
 private:
+    bool Write(const std::string& fileName, const ShownTexts* shown);
+    // What a reading found, as ReadTag keeps it.
+    void Take(const ID3v2::FileTag& tag);
+
     bool exists_;
     std::uint8_t version_;
     std::int32_t size_;

@@ -4,26 +4,39 @@
 #include "tag/TagReading.h"
 #include "tag/TagWriting.h"
 #include "tag/format/CommentFrame.h"
+#include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
+#include "tag/format/PeopleList.h"
 #include "tag/format/Text.h"
-#include "tag/format/TextReencoding.h"
+#include "tag/format/Timestamps.h"
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V22Frames.h"
+#include "tag/format/V24Frames.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace ID3v2 {
 
 namespace {
 
-// The first flag byte.
-constexpr std::uint8_t kTagAlterPreservationV23 = 0x80;  // discard the frame when the tag changes
-constexpr std::uint8_t kFileAlterPreservationV23 = 0x40;
-constexpr std::uint8_t kReadOnlyV23 = 0x20;
-constexpr std::uint8_t kTagAlterPreservationV24 = 0x40;
-constexpr std::uint8_t kFileAlterPreservationV24 = 0x20;
-constexpr std::uint8_t kReadOnlyV24 = 0x10;
+// What the file's own year frames say, against which the dates are weighed.
+struct YearFacts {
+    std::string written;      // the year the save writes, trimmed; empty for none
+    bool fileYearIsWritten;   // the file's TYER holds that year
+    bool shownFromRelease;    // the year shown was read from the release date
+};
+
+YearFacts YearFactsOf(const FramesRead& fields, int version, const std::string& written)
+{
+    const std::string& year = fields.FrameText[kYear];
+    const auto& standIns = fields.StandInText[kYear];
+    const std::string fileYear = Trim(JoinValues(TextValues(year, version)));
+    // As reading chooses: TYER, else the recording date, else the release date.
+    return {written, !written.empty() && !year.empty() && fileYear == written,
+            year.empty() && standIns[0].empty() && !standIns[1].empty()};
+}
 
 // The frames of the six text fields; the comment goes by its description.
 bool IsReplacedField(std::string_view id)
@@ -34,40 +47,46 @@ bool IsReplacedField(std::string_view id)
     return false;
 }
 
-bool IsDateOfYear(std::string_view id)
-{
-    return id == "TDRC" || id == "TDRL";
-}
-
 bool IsComment(std::string_view id)
 {
     return id == "COMM" || id == "COM";
 }
 
-// A date frame stays where reading would take from it the very year that
-// is written, so that its month and day are not lost and the year read
-// back, by this program or another, is the one saved.
-bool KeepsDate(const std::string& data, int version, const std::string& yearWritten)
+// The day and time of the year: version 3's ids and version 2's.
+bool IsPartOfYear(std::string_view id)
 {
-    return !yearWritten.empty() && YearOfDate(Trim(JoinValues(TextValues(data, version)))) == yearWritten;
+    return id == "TDAT" || id == "TIME" || id == "TDA" || id == "TIM";
+}
+
+std::string YearOf(const std::string& data, int version)
+{
+    return YearOfDate(Trim(JoinValues(TextValues(data, version))));
 }
 
 // Whether a frame of the field ids, comment or date is replaced by what
-// the save writes; data is the frame's data with its additions undone.
-bool IsReplaced(std::string_view id, const std::string& data, int version, const std::string& yearWritten)
+// the save writes; data is the frame's data with its additions undone, or
+// none where it cannot be read.
+bool IsReplaced(std::string_view id, const std::optional<std::string>& data, int version, const YearFacts& year)
 {
     if (IsReplacedField(id))
         return true;
+    // The year of a recording date that is not the year written would
+    // read back in its place, by this program or another.
+    if (id == "TDRC")
+        return !data || year.written.empty() || YearOf(*data, version) != year.written;
+    if (id == "TDRL")
+        return year.shownFromRelease && (!data || YearOf(*data, version) != year.written);
+    if (IsPartOfYear(id))
+        return !year.fileYearIsWritten;
+    // The description of a comment that cannot be read is not known.
     if (IsComment(id))
-        return IsPlainComment(data);
-    if (IsDateOfYear(id))
-        return !KeepsDate(data, version, yearWritten);
+        return !data || IsPlainComment(*data);
     return false;
 }
 
-std::optional<std::string> FromVersion2(std::string_view id, const std::string& data, const std::string& yearWritten)
+std::optional<std::string> FromVersion2(std::string_view id, const std::string& data, const YearFacts& year)
 {
-    if (IsReplaced(id, data, 2, yearWritten))
+    if (IsReplaced(id, data, 2, year))
         return std::nullopt;
     const std::optional<std::string_view> v23 = V23IdOf(id);
     const std::optional<std::string> converted = v23 ? V23DataOf(id, data) : std::nullopt;
@@ -76,63 +95,129 @@ std::optional<std::string> FromVersion2(std::string_view id, const std::string& 
     return EncodeFrame(*v23, *converted);
 }
 
-std::optional<std::string> FromVersion3(const FrameHeader& frame, const std::string& data, const std::string& yearWritten)
+std::optional<std::string> FromVersion3(const FrameHeader& frame, const std::string& data, const YearFacts& year)
 {
-    if (frame.status & kTagAlterPreservationV23)
+    if (DiscardedOnChange(3, frame.status))
         return std::nullopt;
-    if (IsReplacedField(frame.id))
-        return std::nullopt;
-    // The description of a compressed or encrypted comment, and the year of
-    // such a date, cannot be read: they go, as if they were replaced.
-    const bool unreadable = (frame.format & (kCompressedV23 | kEncryptedV23)) != 0;
-    const std::size_t group = (frame.format & kGroupedV23) ? 1 : 0;
-    if (unreadable ? IsComment(frame.id) || IsDateOfYear(frame.id)
-                   : IsReplaced(frame.id, data.substr(std::min(group, data.size())), 3, yearWritten))
+    const std::size_t offset = std::min(PayloadOffset(3, frame.format), data.size());
+    const std::optional<std::string> payload =
+        IsSealed(3, frame.format) ? std::nullopt : std::optional<std::string>(data.substr(offset));
+    if (IsReplaced(frame.id, payload, 3, year))
         return std::nullopt;
     return EncodeFrame(frame.id, data, frame.status, frame.format);
 }
 
-std::optional<std::string> FromVersion4(const FrameHeader& frame, std::string data, bool tagUnsynchronised,
-                                        const std::string& yearWritten)
-{
-    if ((frame.status & kTagAlterPreservationV24) || (frame.format & (kCompressedV24 | kEncryptedV24)))
-        return std::nullopt;
-    // They point into the layout of the old tag.
-    if (frame.id == "SEEK" || frame.id == "ASPI")
-        return std::nullopt;
-    if (tagUnsynchronised || (frame.format & kUnsynchronisedV24))
-        data = Resynchronise(data);
-    std::string group;
-    if (frame.format & kGroupedV24) {
-        if (data.empty())
-            return std::nullopt;
-        group = data.substr(0, 1);
-        data.erase(0, 1);
+// The version-3 frames of a version-4 tag, gathered with what the
+// conversion adds: the people lists merged, the year's parts, TORY.
+class Version4Frames {
+public:
+    Version4Frames(bool tagUnsynchronised, const YearFacts& year) : tagUnsynchronised_(tagUnsynchronised), year_(year)
+    {
     }
-    if (frame.format & kDataLengthV24) {
-        if (data.size() < kDataLengthSize)
-            return std::nullopt;
-        data.erase(0, kDataLengthSize);
+
+    void Add(const FrameHeader& frame, const std::string& data)
+    {
+        const std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
+        if (!unpacked || IsReplaced(frame.id, unpacked->payload, 4, year_))
+            return;
+        if (IsPeopleListV24(frame.id))
+            return AddPeople(frame, unpacked->payload);
+        const std::optional<std::string> converted = V23FrameOf(frame.id, frame.status, *unpacked);
+        if (!converted)
+            return;
+        if (frame.id == "TDRC" && !seenDate_)
+            DateTheYear(unpacked->payload);
+        if (frame.id == "TDOR")
+            AddOriginalYear(unpacked->payload);
+        frames_.push_back({std::string(frame.id), *converted});
     }
-    if (IsReplaced(frame.id, data, 4, yearWritten))
-        return std::nullopt;
-    const std::optional<std::string> converted = Version3Data(frame.id, data);
-    if (!converted)
-        return std::nullopt;
-    const auto status = static_cast<std::uint8_t>(((frame.status & kFileAlterPreservationV24) ? kFileAlterPreservationV23 : 0) |
-                                                  ((frame.status & kReadOnlyV24) ? kReadOnlyV23 : 0));
-    const std::uint8_t format = group.empty() ? 0 : kGroupedV23;
-    return EncodeFrame(frame.id, group + *converted, status, format);
-}
+
+    // The kept frames and the year's parts, once every frame is added.
+    void Finish(OldTag& old) const
+    {
+        for (const Kept& kept : frames_) {
+            if (kept.id == kPeoplePlace) {
+                std::vector<std::string> people = involved_;
+                people.insert(people.end(), musicians_.begin(), musicians_.end());
+                old.keptFrames += EncodeFrame("IPLS", PeopleListData(people));
+            }
+            // The day and time the save writes from the recording date
+            // take the place of any of the tag's own.
+            else if (!(dated_ && IsPartOfYear(kept.id)))
+                old.keptFrames += kept.bytes;
+        }
+        old.yearParts = yearParts_;
+    }
+
+private:
+    struct Kept {
+        std::string id;
+        std::string bytes;
+    };
+    // Where the people lists go: an id no frame has.
+    static constexpr std::string_view kPeoplePlace = "";
+
+    static std::string FirstValue(const std::string& payload)
+    {
+        const std::vector<std::string> values = TextValues(payload, 4);
+        return values.empty() ? std::string() : Trim(values[0]);
+    }
+
+    void AddPeople(const FrameHeader& frame, const std::string& payload)
+    {
+        if (DiscardedOnChange(4, frame.status))
+            return;
+        const std::optional<std::vector<std::string>> texts = PeopleOf(payload);
+        if (!texts || texts->empty())
+            return;
+        if (involved_.empty() && musicians_.empty())
+            frames_.push_back({std::string(kPeoplePlace), {}});
+        std::vector<std::string>& people = frame.id == "TIPL" ? involved_ : musicians_;
+        people.insert(people.end(), texts->begin(), texts->end());
+    }
+
+    // The first recording date kept gives the day and time.
+    void DateTheYear(const std::string& payload)
+    {
+        seenDate_ = true;
+        const V23Date date = V23DateOf(FirstValue(payload));
+        if (!date.dayMonth.empty())
+            yearParts_ += EncodeFrame("TDAT", TextFrameData(date.dayMonth));
+        if (!date.time.empty())
+            yearParts_ += EncodeFrame("TIME", TextFrameData(date.time));
+        dated_ = !yearParts_.empty();
+    }
+
+    void AddOriginalYear(const std::string& payload)
+    {
+        const std::string year = V23DateOf(FirstValue(payload)).year;
+        if (!year.empty())
+            frames_.push_back({"TORY", EncodeFrame("TORY", TextFrameData(year))});
+    }
+
+    bool tagUnsynchronised_;
+    const YearFacts& year_;
+    std::vector<Kept> frames_;
+    // The pairs of TIPL and of TMCL, each in its frames' order.
+    std::vector<std::string> involved_;
+    std::vector<std::string> musicians_;
+    std::string yearParts_;
+    bool seenDate_ = false;
+    bool dated_ = false;
+};
 
 }  // namespace
 
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
+OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten)
 {
     OldTag old;
-    const std::string year = Trim(yearWritten);
+    FramesRead fields;
+    WalkFrames(fd, header, fields);
+    old.trackTotal = TrackTotalOf(fields, header.Version);
+
+    const YearFacts year = YearFactsOf(fields, header.Version, Trim(yearWritten));
     const std::int64_t end = FramesEnd(header);
-    const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    Version4Frames version4((header.Flags & kUnsynchronisationFlag) != 0, year);
     ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         if (frame.dataEnd > end || frame.dataEnd > header.FileSize)
             return false;
@@ -143,18 +228,18 @@ OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten)
         std::string data(static_cast<std::size_t>(frame.dataEnd - frame.dataStart), '\0');
         if (source.Read(frame.dataStart, data.data(), data.size()) < data.size())
             return false;
+        if (header.Version == 4) {
+            version4.Add(frame, data);
+            return true;
+        }
         const std::optional<std::string> kept =
-            header.Version == 2   ? FromVersion2(frame.id, data, year)
-            : header.Version == 3 ? FromVersion3(frame, data, year)
-                                  : FromVersion4(frame, std::move(data), tagUnsynchronised, year);
+            header.Version == 2 ? FromVersion2(frame.id, data, year) : FromVersion3(frame, data, year);
         if (kept)
             old.keptFrames += *kept;
         return true;
     });
-
-    TagInfo fields = header;
-    WalkFrames(fd, fields);
-    old.trackTotal = TrackTotalOf(fields);
+    if (header.Version == 4)
+        version4.Finish(old);
     return old;
 }
 

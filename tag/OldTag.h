@@ -3,14 +3,17 @@
 // frames, and the total of the old track number.
 //
 // Dropped, in every version: the frames of the title, artist, album, track,
-// year and genre, every comment frame without a description, the date
-// frames the year is read from (TDRC, TDRL) unless the year they give is
-// the year written, and frames that version 3 cannot hold or that a change
-// of the tag must discard ("tag alter preservation"). Version-2 frames take
-// their version-3 ids (tag/format/V22Frames.h); version-4 frames their
-// version-3 flags and encodings (tag/format/TextReencoding.h), with their
-// unsynchronisation and data length undone. Version-3 frames stay byte for
-// byte, once the tag's unsynchronisation is undone.
+// year and genre, every comment frame without a description, a recording
+// date (TDRC) whose year is not the year written, a release date (TDRL)
+// where the year shown was read from it and is not the year written, a
+// day and time (TDAT, TIME) unless the file's TYER holds the year written,
+// and frames that version 3 cannot hold or that a change of the tag must
+// discard ("tag alter preservation"). Version-2 frames take their
+// version-3 ids (tag/format/V22Frames.h); version-4 frames become
+// version-3 ones (tag/format/V24Frames.h), their people lists (TIPL, TMCL)
+// one IPLS where the first of them stood, and an original release date
+// (TDOR) gets its year in a TORY in front of it. Version-3 frames stay byte
+// for byte, once the tag's unsynchronisation is undone.
 #pragma once
 
 #include "tag/format/TagLayout.h"
@@ -22,6 +25,9 @@ namespace ID3v2 {
 struct OldTag {
     // Version-3 frames, header and data, back to back in the old tag's order.
     std::string keptFrames;
+    // The TDAT and TIME frames that go behind the year's frame: the day and
+    // time of a version-4 recording date kept for the year written.
+    std::string yearParts;
     // The digits after the "/" of the old track frame, as they stand;
     // empty for none.
     std::string trackTotal;
@@ -31,6 +37,6 @@ struct OldTag {
 // Only the frames the reading walk reaches whole are kept: none after a
 // broken frame or in the padding, none that runs past the tag's end or the
 // file's. yearWritten is the year the save writes, empty for none.
-OldTag ReadOldTag(int fd, const TagInfo& header, const std::string& yearWritten);
+OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten);
 
 }  // namespace ID3v2

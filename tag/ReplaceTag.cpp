@@ -64,7 +64,7 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
         return Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
     const struct stat& original = file.Info();
 
-    TagInfo info;
+    TagHeader info;
     if (!ReadHeader(file.File(), original.st_size, info, &why))
         return false;
     const bool hasOldTag = HasMarker(info);
@@ -84,7 +84,7 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     // The header again: a program that rewrote the file between the two
     // reads would have the digest taken of its new bytes, and the save go on
     // from the header it no longer holds.
-    TagInfo again;
+    TagHeader again;
     if (!ReadHeader(file.File(), original.st_size, again, &why)) {
         // It was whole a moment ago.
         if (why.kind == FailureKind::kTooShort)
@@ -137,15 +137,24 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
     // refused.
-    const auto lastLook = [&file, &oldTag, &why] {
+    const auto looksAsItDid = [&file, &oldTag, &why] {
+        return StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why);
+    };
+    const auto lastLook = [&file, &why, &looksAsItDid] {
         if (!file.Unchanged())
             return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-        if (!StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why))
+        if (!file.OnStackedView() && !looksAsItDid())
             return false;
         file.LetGoBeforeRename();
         return true;
     };
-    if (!temporary.ReplaceIf(file.Name(), lastLook, [&file] { return file.StillQuiet(); })) {
+    // Behind a stacked view the kernel tells nothing of a write beneath it:
+    // the look by name is then the very last step, after the close of the
+    // new file, so that as little as can be is left unseen.
+    const auto lastOfAll = [&file, &looksAsItDid] {
+        return file.StillQuiet() && (!file.OnStackedView() || looksAsItDid());
+    };
+    if (!temporary.ReplaceIf(file.Name(), lastLook, lastOfAll)) {
         if (!why.Failed())
             why = temporary.Why();
         return false;
@@ -182,7 +191,7 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagInfo&) { return std::optional<std::string>(*newTag); }, why);
+    return ReplaceTag(fileName, [newTag](int, const TagHeader&) { return std::optional<std::string>(*newTag); }, why);
 }
 
 }  // namespace ID3v2

@@ -14,7 +14,7 @@ namespace ID3v2 {
 // Makes the new tag from the file being replaced, given its open descriptor
 // and its header as ReadHeader read it: the bytes of the tag, or none to
 // refuse the save.
-using TagBuilder = std::function<std::optional<std::string>(int file, const TagInfo& oldHeader)>;
+using TagBuilder = std::function<std::optional<std::string>(int file, const TagHeader& oldHeader)>;
 
 // Writes the tag that build makes (or none, when build is empty) and every
 // byte behind the file's old tag into a new file beside it, syncs it and

@@ -131,13 +131,7 @@ bool TID3v2::ReadTag(const std::string& fileName)
         FileTag tag;
         if (!ReadFileTag(fileName, tag, failure_))
             return false;
-        exists_ = tag.exists;
-        version_ = tag.version;
-        size_ = tag.size;
-        for (const Field& field : kFields)
-            SetText(field.slot, tag.texts[field.slot]);
-        trackTotal_ = tag.trackTotal;
-        trackTotalGiven_ = false;
+        Take(tag);
         return true;
     } catch (const std::bad_alloc&) {
         Clear();
@@ -150,17 +144,54 @@ bool TID3v2::ReadTag(const std::string& fileName)
     }
 }
 
+void TID3v2::Take(const ID3v2::FileTag& tag)
+{
+    exists_ = tag.exists;
+    version_ = tag.version;
+    size_ = tag.size;
+    for (const ID3v2::Field& field : ID3v2::kFields)
+        SetText(field.slot, tag.texts[field.slot]);
+    trackTotal_ = tag.trackTotal;
+    trackTotalGiven_ = false;
+}
+
 bool TID3v2::WriteTag(const std::string& fileName)
+{
+    return Write(fileName, nullptr);
+}
+
+bool TID3v2::WriteTag(const std::string& fileName, const ShownTexts& shown)
+{
+    return Write(fileName, &shown);
+}
+
+bool TID3v2::Write(const std::string& fileName, const ShownTexts* shown)
 {
     using namespace ID3v2;
     try {
+        bool changed = false;
         // The old tag is read inside the save, from the very file it
         // replaces, so that what another program wrote since it was shown
-        // is kept, and the save's own checks cover it.
-        const TagBuilder build = [this](int file, const TagInfo& oldHeader) {
+        // is kept, or else refuses the save, and the save's own checks
+        // cover it.
+        const TagBuilder build = [this, shown, &changed](int file, const TagHeader& oldHeader) {
+            if (shown != nullptr) {
+                TID3v2 now;
+                now.Take(ReadOpenFileTag(file, oldHeader));
+                for (const Field& field : kFields) {
+                    const std::optional<std::string>& text = (*shown)[field.slot];
+                    changed = changed || (text && *text != now.Text(field.slot));
+                }
+                if (changed)
+                    return std::optional<std::string>();
+            }
             return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
         };
-        return ReplaceTag(fileName, build, failure_);
+        if (ReplaceTag(fileName, build, failure_))
+            return true;
+        if (changed)
+            failure_ = FailureOf(FailureKind::kChangedSinceShown, fileName);
+        return false;
     } catch (const std::bad_alloc&) {
         return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
+#include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
 #include "tag/format/Text.h"
@@ -37,28 +38,20 @@ FileHandle OpenShared(const std::string& fileName, struct stat* st, Failure* why
     return file;
 }
 
-// The part of a frame's data that its field can use, with the frame's own
-// additions undone; no data for a frame that cannot be read (compressed,
+// A frame's data as its field uses it, with the frame's own additions
+// undone; no data for a frame that cannot be read (compressed,
 // encrypted, an unknown encoding, no data) or that the file cuts short.
 struct FrameData {
     std::optional<std::string> data;
     bool cutByFile = false;
 };
 
-FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised, Slot slot,
+FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bool unsynchronised,
                         std::int64_t start, std::int64_t end)
 {
-    std::int64_t payload = start;
-    if (version == 3) {
-        if (flags & (kCompressedV23 | kEncryptedV23))
-            return {};
-        payload += (flags & kGroupedV23) ? 1 : 0;
-    } else if (version == 4) {
-        if (flags & (kCompressedV24 | kEncryptedV24))
-            return {};
-        payload += (flags & kGroupedV24) ? 1 : 0;
-        payload += (flags & kDataLengthV24) ? static_cast<std::int64_t>(kDataLengthSize) : 0;
-    }
+    if (IsSealed(version, flags))
+        return {};
+    const std::int64_t payload = start + static_cast<std::int64_t>(PayloadOffset(version, flags));
     if (payload >= end)
         return {};
     // Unsynchronisation never touches the first byte: an encoding byte is
@@ -68,22 +61,16 @@ FrameData ReadFrameData(FrameSource& source, int version, std::uint8_t flags, bo
         return {std::nullopt, source.FileEnded(0, 1)};
     if (!IsKnownEncoding(static_cast<std::uint8_t>(encoding)))
         return {};
-    const std::size_t limit = MaxFrameData(static_cast<std::uint8_t>(encoding), slot);
-    // Resynchronising takes out at most every second byte.
-    const std::size_t stored = unsynchronised ? 2 * limit : limit;
     // The rest behind the encoding byte: the source may only go forward.
-    std::string data(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(stored), end - payload)),
-                     '\0');
+    std::string data(static_cast<std::size_t>(end - payload), '\0');
     data[0] = encoding;
     const std::size_t wanted = data.size() - 1;
     const std::size_t got = source.Read(payload + 1, data.data() + 1, wanted);
     if (got < wanted && source.FileEnded(got, wanted))
         return {std::nullopt, true};
     data.resize(1 + got);
-    if (unsynchronised) {
+    if (unsynchronised)
         data = Resynchronise(data);
-        data.resize(std::min(data.size(), limit));
-    }
     return {data};
 }
 
@@ -126,10 +113,9 @@ std::string Joined(const std::string& data, int version)
 
 // A field's text as reading cleans it; the track as its number in decimal,
 // or empty for none.
-std::string CleanText(const Field& field, const TagInfo& info)
+std::string CleanText(const Field& field, const FramesRead& frames, int version)
 {
-    const std::string& data = info.FrameText[field.slot];
-    const int version = info.Version;
+    const std::string& data = frames.FrameText[field.slot];
     switch (field.cleaning) {
     case Cleaning::Text:
         return Trim(Joined(data, version));
@@ -139,7 +125,7 @@ std::string CleanText(const Field& field, const TagInfo& info)
     case Cleaning::Year:
         if (!data.empty())
             return Trim(Joined(data, version));
-        for (const std::string& standIn : info.StandInText[field.slot])
+        for (const std::string& standIn : frames.StandInText[field.slot])
             if (!standIn.empty())
                 return YearOfDate(Trim(Joined(standIn, version)));
         return {};
@@ -157,54 +143,50 @@ std::string CleanText(const Field& field, const TagInfo& info)
 
 }  // namespace
 
-bool LoadHeader(const std::string& fileName, TagInfo& info)
+bool LoadHeader(const std::string& fileName, TagHeader& header)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
-    return file && ReadHeader(file.Get(), st.st_size, info);
+    return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
-std::size_t MaxFrameData(std::uint8_t encoding, Slot slot)
+void WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
 {
-    return 1 + (slot == kComment ? kMostEmptyDescriptionPrefix : 0) + MaxTextBytes(encoding);
-}
-
-void WalkFrames(int fd, TagInfo& info)
-{
-    const int version = info.Version;
-    const bool tagUnsynchronised = (info.Flags & kUnsynchronisationFlag) != 0;
-    const std::int64_t end = FramesEnd(info);
-    ForEachFrame(fd, info, [&](const FrameHeader& frame, FrameSource& source) {
+    const int version = header.Version;
+    const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    const std::int64_t end = FramesEnd(header);
+    ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
         if (!role)
             return true;
         // A frame that claims more than the file holds is cut: none of it is
         // taken, even the part inside the file.
-        if (frame.dataEnd > info.FileSize)
+        if (frame.dataEnd > header.FileSize)
             return false;
-        const bool unsynchronised = version == 4 && (tagUnsynchronised || (frame.format & kUnsynchronisedV24));
-        const FrameData read = ReadFrameData(source, version, frame.format, unsynchronised, role->field->slot,
-                                             frame.dataStart, std::min(frame.dataEnd, end));
+        const bool unsynchronised =
+            version == 4 && (tagUnsynchronised || IsUnsynchronisedFrame(version, frame.format));
+        const FrameData read =
+            ReadFrameData(source, version, frame.format, unsynchronised, frame.dataStart, std::min(frame.dataEnd, end));
         if (read.cutByFile)
             return false;
         // In a resynchronised tag the frame's end is no offset of the file:
         // whether the file holds it shows only by reading on to it. Where
         // the tag ends with the file, a frame past the tag's end is past the
         // file's too.
-        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= info.FileSize))
+        if (!source.Reaches(frame.dataEnd) && (source.FileEnded(0, 1) || end >= header.FileSize))
             return false;
         if (read.data)
-            StoreFrame(*role, *read.data, info);
+            StoreFrame(*role, *read.data, frames);
         return true;
     });
 }
 
-void LoadFrames(const std::string& fileName, TagInfo& info)
+void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames)
 {
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st);
     if (file)
-        WalkFrames(file.Get(), info);
+        WalkFrames(file.Get(), header, frames);
 }
 
 std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
@@ -220,19 +202,19 @@ std::optional<FrameRole> RoleOfFrame(std::string_view id, int version)
     return std::nullopt;
 }
 
-void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info)
+void StoreFrame(const FrameRole& role, const std::string& data, FramesRead& frames)
 {
     const Field& field = *role.field;
     if (role.standIn)
-        info.StandInText[field.slot][*role.standIn] = data;
+        frames.StandInText[field.slot][*role.standIn] = data;
     else if (field.cleaning != Cleaning::Comment || IsPlainComment(data))
-        info.FrameText[field.slot] = data;
+        frames.FrameText[field.slot] = data;
 }
 
-void StoreFrame(std::string_view id, const std::string& data, TagInfo& info)
+void StoreFrame(std::string_view id, int version, const std::string& data, FramesRead& frames)
 {
-    if (const std::optional<FrameRole> role = RoleOfFrame(id, info.Version))
-        StoreFrame(*role, data, info);
+    if (const std::optional<FrameRole> role = RoleOfFrame(id, version))
+        StoreFrame(*role, data, frames);
 }
 
 std::int32_t ParseTrack(const std::string& text)
@@ -241,9 +223,9 @@ std::int32_t ParseTrack(const std::string& text)
     return StrToInt32(trimmed.substr(0, trimmed.find('/'))).value_or(0);
 }
 
-std::string TrackTotalOf(const TagInfo& info)
+std::string TrackTotalOf(const FramesRead& frames, int version)
 {
-    return ParseTrackTotal(Trim(Joined(info.FrameText[kTrack], info.Version)));
+    return ParseTrackTotal(Trim(Joined(frames.FrameText[kTrack], version)));
 }
 
 std::string ParseGenre(const std::string& text, bool numberIsReference)
@@ -279,25 +261,32 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
         return false;
-    TagInfo info;
-    if (!ReadHeader(file.Get(), st.st_size, info, &why)) {
+    TagHeader header;
+    if (!ReadHeader(file.Get(), st.st_size, header, &why)) {
         why.path = fileName;
         return false;
     }
-    if (!HasMarker(info))
-        return true;
-
-    tag.exists = true;
-    tag.version = info.Version;
-    tag.size = TotalTagSize(info);
-    if (tag.size == 0)
-        return true;
-
-    WalkFrames(file.Get(), info);
-    for (const Field& field : kFields)
-        tag.texts[field.slot] = CleanText(field, info);
-    tag.trackTotal = TrackTotalNumber(TrackTotalOf(info));
+    tag = ReadOpenFileTag(file.Get(), header);
     return true;
+}
+
+FileTag ReadOpenFileTag(int fd, const TagHeader& header)
+{
+    FileTag tag;
+    if (!HasMarker(header))
+        return tag;
+    tag.exists = true;
+    tag.version = header.Version;
+    tag.size = TotalTagSize(header);
+    if (tag.size == 0)
+        return tag;
+
+    FramesRead frames;
+    WalkFrames(fd, header, frames);
+    for (const Field& field : kFields)
+        tag.texts[field.slot] = CleanText(field, frames, header.Version);
+    tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));
+    return tag;
 }
 
 }  // namespace ID3v2

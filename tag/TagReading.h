@@ -1,4 +1,4 @@
-// Reading the frames of a version 2, 3 or 4 tag into a TagInfo, and cleaning
+// Reading the frames of a version 2, 3 or 4 tag, and cleaning
 // up the texts of the track and genre frames.
 #pragma once
 
@@ -32,26 +32,24 @@ struct FileTag {
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
+// The tag of a file open as fd, whose header ReadHeader read.
+FileTag ReadOpenFileTag(int fd, const TagHeader& header);
+
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another
 // process holds an exclusive lock on it, or it is shorter than the header.
-bool LoadHeader(const std::string& fileName, TagInfo& info);
+bool LoadHeader(const std::string& fileName, TagHeader& header);
 
-// The most bytes of a frame's data that reading keeps: what the longest
-// field, the comment with its language and empty description in front, can
-// need in the widest encoding.
-std::size_t MaxFrameData(std::uint8_t encoding, Slot slot);
-
-// Walks the frames of an open file's tag (tag/FrameWalk.h) and fills
-// FrameText and StandInText, using Version, Flags, SizeBytes and FileSize as
-// ReadHeader left them. Only the frames of the seven fields are read. The
-// walk also ends at a field's frame that runs past the end of the file, or
-// of which the file, shorter than FileSize says, holds less than the field
-// would read; that frame is not stored.
-void WalkFrames(int fd, TagInfo& info);
+// Walks the frames of an open file's tag (tag/FrameWalk.h), whose header
+// ReadHeader read, and stores the seven fields' frames in frames. Only the
+// frames of the seven fields are read, each whole. The walk also ends at a
+// field's frame that runs past the end of the file, or of which the file,
+// shorter than the header's FileSize says, holds less than the frame's
+// size; that frame is not stored.
+void WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
 
 // The same, opening the named file for reading as LoadHeader does.
-void LoadFrames(const std::string& fileName, TagInfo& info);
+void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames);
 
 // What a frame is to the program: the frame of a field, or one of the
 // field's stand-ins (its rank in standIns).
@@ -66,17 +64,18 @@ std::optional<FrameRole> RoleOfFrame(std::string_view id, int version);
 
 // Puts the frame's data into its field's slot, or into the stand-in text of
 // its rank; a comment frame with a description changes nothing.
-void StoreFrame(const FrameRole& role, const std::string& data, TagInfo& info);
+void StoreFrame(const FrameRole& role, const std::string& data, FramesRead& frames);
 
-// The same for a frame known by its id in the record's version; unknown ids
+// The same for a frame known by its id in a tag of the version; unknown ids
 // change nothing.
-void StoreFrame(std::string_view id, const std::string& data, TagInfo& info);
+void StoreFrame(std::string_view id, int version, const std::string& data, FramesRead& frames);
 
 // The number before the first "/" of a track text; 0 when there is none.
 std::int32_t ParseTrack(const std::string& text);
 
-// The total of the track frame that WalkFrames stored in the record.
-std::string TrackTotalOf(const TagInfo& info);
+// The total of the track frame that WalkFrames stored, read in a tag of the
+// version.
+std::string TrackTotalOf(const FramesRead& frames, int version);
 
 // One genre value with its references in parentheses at the start turned
 // into the name they stand for, or dropped when a name follows them. In a

@@ -1,7 +1,6 @@
 #include "tag/TagWriting.h"
 
 #include "tag/ID3v2.h"
-#include "tag/format/Coding.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameText.h"
 
@@ -22,40 +21,34 @@ std::string TrackText(const TID3v2& tag, const OldTag& old)
 
 }  // namespace
 
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old)
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info;
+    FramesToWrite frames;
     for (const Field& field : kFields) {
         const std::string text = field.slot == kTrack ? TrackText(tag, old) : tag.Text(field.slot);
         if (!text.empty())
-            info.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
+            frames.FrameText[field.slot] = field.cleaning == Cleaning::Comment ? CommentFrameData(text) : TextFrameData(text);
     }
-    return info;
-}
-
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status, std::uint8_t format)
-{
-    char size[4];
-    EncodeBigEndian(size, static_cast<std::uint32_t>(data.size()), sizeof size);
-
-    std::string frame(id);
-    frame.append(size, sizeof size);
-    frame += static_cast<char>(status);
-    frame += static_cast<char>(format);
-    frame += data;
-    return frame;
+    return frames;
 }
 
 std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
 {
-    TagInfo info = SlotsFor(tag, old);
-    if (FramesSize(info) + old.keptFrames.size() > kMaxTagBodySize)
+    const FramesToWrite frames = SlotsFor(tag, old);
+    // The day and time belong to the year written, and go only with it.
+    const std::string& yearParts = frames.FrameText[kYear].empty() ? std::string() : old.yearParts;
+    const std::uint64_t further = yearParts.size() + old.keptFrames.size();
+    if (FramesSize(frames) + further > kMaxTagBodySize)
         return std::nullopt;
-    FillHeader(info, old.keptFrames.size());
-    std::string bytes = EncodeHeader(info);
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        if (!info.FrameText[slot].empty())
-            bytes += EncodeFrame(FrameIds[slot], info.FrameText[slot]);
+    TagHeader header;
+    FillHeader(header, frames, further);
+    std::string bytes = EncodeHeader(header);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        if (!frames.FrameText[slot].empty())
+            bytes += EncodeFrame(FrameIds[slot], frames.FrameText[slot]);
+        if (slot == kYear)
+            bytes += yearParts;
+    }
     return bytes + old.keptFrames;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tag/OldTag.h"
 #include "tag/format/TagLayout.h"
+#include "tag/format/V23Frame.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,14 +19,11 @@ namespace ID3v2 {
 // stored, the comment behind "eng" and an empty description, the track
 // number in decimal (none for 0) with "/" and its total: the one the object
 // was given, or else the old tag's. An empty field gives no data.
-TagInfo SlotsFor(const TID3v2& tag, const OldTag& old = {});
-
-// One frame: id, big-endian size, the two flag bytes and the data.
-std::string EncodeFrame(std::string_view id, const std::string& data, std::uint8_t status = 0,
-                        std::uint8_t format = 0);
+FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
 // The whole tag: header, one frame for each text that is not empty, in slot
-// order, then the old tag's kept frames; no padding. None when the frames
+// order, the old tag's parts of the year behind the year's frame, then the
+// old tag's kept frames; no padding. None when the frames
 // would not fit the header's size field.
 std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old = {});
 

@@ -3,7 +3,6 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -68,7 +67,7 @@ bool CopyExtendedAttributes(int from, int to, Failure* why)
 {
     const auto notKept = [why](const std::string& name) {
         const FailureKind kind = name == kAccessAcl ? FailureKind::kAclNotKept : FailureKind::kAttributesNotKept;
-        return Fail(why, Failure{kind, std::strerror(errno), {}});
+        return Fail(why, FailureWithError(kind, errno, {}));
     };
     auto wanted = Names(from);
     const auto present = Names(to);

@@ -11,6 +11,11 @@ Failure FailureOf(FailureKind kind, const std::string& path)
     return Failure{kind, {}, path};
 }
 
+Failure FailureWithError(FailureKind kind, int error, const std::string& path)
+{
+    return Failure{kind, std::strerror(error), path, error};
+}
+
 bool Fail(Failure* why, Failure failure)
 {
     if (why != nullptr)
@@ -46,7 +51,7 @@ Failure FailureFromError(int error, FailureKind otherwise, const std::string& pa
     default:
         break;
     }
-    return Failure{kind, std::strerror(error), path};
+    return FailureWithError(kind, error, path);
 }
 
 }  // namespace ID3v2

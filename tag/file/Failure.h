@@ -30,8 +30,10 @@ enum class FailureKind {
     kTooLarge,             // the new content would exceed the largest size its format allows
     kNothingToRemove,      // the file holds nothing that could be removed
     kTagPastEnd,           // the tag claims more bytes than the file holds, so where it ends is not known
+    kChangedSinceShown,    // a field of the tag reads otherwise than the caller showed it
     kDriveError,           // the drive failed to read or write (EIO)
     kReadOnlyDrive,        // the file system is mounted read-only, or the medium write-protected
+    kDamagingFatDriver,    // FAT through fusefat, which damages a file that is replaced
     kSystemError,          // any other call of the system that failed, told by its text
 };
 
@@ -39,12 +41,16 @@ struct Failure {
     FailureKind kind = FailureKind::kNone;
     std::string systemText;  // strerror of the failed call; empty where no call failed
     std::string path;        // the file or folder concerned
+    int error = 0;           // the failed call's errno; 0 where no call failed
 
     bool Failed() const { return kind != FailureKind::kNone; }
 };
 
 // A failure of kind, about path, without a system text.
 Failure FailureOf(FailureKind kind, const std::string& path);
+
+// A failure of kind, about path, told by the failed call's error.
+Failure FailureWithError(FailureKind kind, int error, const std::string& path);
 
 // Puts failure into *why, when given, and gives false: the one line of a
 // step that fails.
@@ -53,7 +59,7 @@ bool Fail(Failure* why, Failure failure);
 // The failure that a system call's error tells, for a call on path: a
 // missing name, a refused access, a full drive or quota, a drive error, a
 // lock held elsewhere; any other error is the step's own kind, otherwise.
-// The error's text comes with it in every case.
+// The error's number and text come with it in every case.
 Failure FailureFromError(int error, FailureKind otherwise, const std::string& path);
 
 }  // namespace ID3v2

@@ -3,6 +3,7 @@
 #include "tag/file/PathDescriptor.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,36 @@ bool FileHandle::Close()
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+bool SameFileUnchanged(const struct stat& a, const struct stat& b)
+{
+    return SameFile(a, b) && a.st_size == b.st_size && SameTime(a.st_mtim, b.st_mtim) &&
+           SameTime(a.st_ctim, b.st_ctim);
+}
+
+bool FreshStat(int folder, const std::string& name, struct stat* info)
+{
+    struct statx now {};
+    const int how = AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC | (name.empty() ? AT_EMPTY_PATH : 0);
+    if (::statx(folder, name.c_str(), how, STATX_BASIC_STATS, &now) != 0)
+        return false;
+    *info = {};
+    info->st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+    info->st_ino = now.stx_ino;
+    info->st_size = static_cast<off_t>(now.stx_size);
+    info->st_mtim = {now.stx_mtime.tv_sec, now.stx_mtime.tv_nsec};
+    info->st_ctim = {now.stx_ctime.tv_sec, now.stx_ctime.tv_nsec};
+    return true;
 }
 
 FileHandle OpenRegularFileAt(int folder, const std::string& name, bool followLinks, struct stat* info, Failure* why)

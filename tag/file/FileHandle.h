@@ -37,6 +37,18 @@ private:
 // Whether the two describe the same file: the same device and inode.
 bool SameFile(const struct stat& a, const struct stat& b);
 
+// Whether b is the file a with nothing changed that a write or a change of
+// attributes shows without reading it: the same file, size, modification
+// and change times, to the nanosecond where the file system keeps them.
+bool SameFileUnchanged(const struct stat& a, const struct stat& b);
+
+// The file name names in the folder, not following a link (or the folder's
+// descriptor itself, for an empty name), as its file system tells it now:
+// a FUSE view answers stat from what it kept of a file for a while, however
+// the file changed beneath it. Only the device, inode, size and times are
+// filled in. False, with errno, when the call fails.
+bool FreshStat(int folder, const std::string& name, struct stat* info);
+
 // Opens name in the folder (AT_FDCWD: a path of its own) for reading only,
 // when it is a regular file; through a link to one only when followLinks.
 // Anything else (a folder, a pipe, a device) gives no handle, and is never

@@ -44,6 +44,12 @@ bool StillStartsSo(int folder, const std::string& name, const struct stat& file,
         return false;
     if (seen->length != start.length || seen->digest != start.digest)
         return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+    // After the read, so that what is left unseen is as short as can be:
+    // a write anywhere that moved the size or the times.
+    if (!FreshStat(again.Get(), "", &now))
+        return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+    if (!SameFileUnchanged(now, file))
+        return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
     return true;
 }
 

@@ -26,8 +26,9 @@ struct FileStart {
 std::optional<FileStart> StartOf(int fd, std::int64_t length, Failure* why = nullptr);
 
 // Whether name in the folder, opened afresh, is still the file described
-// by file and begins with the same bytes. When not, *why, when given, tells
-// whether a call failed or the file changed.
+// by file, with its size and its modification and change times as the file
+// system tells them now, and begins with the same bytes. When not, *why,
+// when given, tells whether a call failed or the file changed.
 bool StillStartsSo(int folder, const std::string& name, const struct stat& file, const FileStart& start,
                    Failure* why = nullptr);
 

@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace ID3v2 {
@@ -92,7 +91,7 @@ bool CopyInodeFlags(int from, int to, Failure* why)
     // errno is only told where the last call failed; a flag that was set
     // and not kept is no error of the system.
     const auto notKept = [why](FailureKind kind) {
-        return Fail(why, errno != 0 ? Failure{kind, std::strerror(errno), {}} : FailureOf(kind, {}));
+        return Fail(why, errno != 0 ? FailureWithError(kind, errno, {}) : FailureOf(kind, {}));
     };
     errno = 0;
     if (!CopyFlags(from, to))

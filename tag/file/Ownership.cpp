@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace ID3v2 {
 
@@ -35,7 +34,7 @@ bool GiveOwner(int to, const struct stat& original, bool& keepsOwners, Failure* 
             return true;
         // The kernel lets the owner give a file only a group of their own.
         const bool owner = ::geteuid() == original.st_uid;
-        return Fail(why, Failure{owner ? FailureKind::kGroupNotKept : FailureKind::kOwnerNotKept, std::strerror(errno), {}});
+        return Fail(why, FailureWithError(owner ? FailureKind::kGroupNotKept : FailureKind::kOwnerNotKept, errno, {}));
     }
     struct stat now {};
     if (::fstat(to, &now) != 0)
@@ -54,7 +53,7 @@ bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* wh
     const mode_t wanted = ModeAfterWrite(original.st_mode) | S_IWUSR;
     struct stat now {};
     if (::fchmod(to, wanted) != 0 || ::fstat(to, &now) != 0)
-        return Fail(why, Failure{FailureKind::kModeNotKept, std::strerror(errno), {}});
+        return Fail(why, FailureWithError(FailureKind::kModeNotKept, errno, {}));
     if ((now.st_mode & 07777) != wanted)
         return Fail(why, FailureOf(FailureKind::kModeNotKept, {}));
     return true;

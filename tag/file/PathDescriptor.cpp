@@ -1,5 +1,7 @@
 #include "tag/file/PathDescriptor.h"
 
+#include "tag/file/DescriptorPath.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -24,12 +26,12 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
         return refused(FailureOf(FailureKind::kNotRegularFile, name));
     // The entry reopens the inode the descriptor holds, whatever the name
     // has come to hold since.
-    const std::string self = "/proc/self/fd/" + std::to_string(path.Get());
+    const std::string self = DescriptorPath(path.Get());
     FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!opened) {
         const int error = errno;
         struct stat proc {};
-        if (error == ENOENT && ::fstatat(AT_FDCWD, "/proc/self/fd", &proc, 0) != 0)
+        if (error == ENOENT && ::fstatat(AT_FDCWD, std::string(kOwnDescriptors).c_str(), &proc, 0) != 0)
             return PathOpen::kNoProcFs;
         return refused(FailureFromError(error, FailureKind::kSystemError, name));
     }

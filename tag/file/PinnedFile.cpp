@@ -3,9 +3,9 @@
 #include "tag/file/InodeFlags.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/file/Locks.h"
+#include "tag/file/MountType.h"
 
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,8 +17,6 @@ namespace ID3v2 {
 
 namespace {
 
-constexpr long kFuseMagic = 0x65735546;
-
 // The file a path finally names, links and "." or ".." resolved.
 std::optional<std::string> RealPath(const std::string& path)
 {
@@ -28,15 +26,25 @@ std::optional<std::string> RealPath(const std::string& path)
     return std::string(resolved.get());
 }
 
+// Why the kernel would not open path.
+Failure WhyNotOpened(const std::string& path, int error)
+{
+    if (error == EACCES && RefusedForALink(path))
+        return FailureOf(FailureKind::kLinkRefused, path);
+    return FailureFromError(error, FailureKind::kSystemError, path);
+}
+
 // What the kernel itself opens under path: realpath reads links as any
 // text and knows nothing of the kernel's link protection, so its answer
 // counts only where it names this same file.
-std::optional<struct stat> KernelOpens(const std::string& path)
+std::optional<struct stat> KernelOpens(const std::string& path, Failure* why)
 {
     const FileHandle file(::openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC));
     struct stat info {};
-    if (!file || ::fstat(file.Get(), &info) != 0)
+    if (!file || ::fstat(file.Get(), &info) != 0) {
+        *why = WhyNotOpened(path, errno);
         return std::nullopt;
+    }
     return info;
 }
 
@@ -44,9 +52,15 @@ std::optional<struct stat> KernelOpens(const std::string& path)
 // them through a link: a folder replaced by a link after the path was
 // resolved makes the open fail. The last folder is opened for reading, so
 // that it can be synced.
-FileHandle OpenFolderWithoutLinks(const std::string& path)
+FileHandle OpenFolderWithoutLinks(const std::string& path, Failure* why)
 {
-    FileHandle folder(::openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The error is taken before the folder opened last is let go.
+    const auto opened = [&path, why](int fd) {
+        if (fd < 0)
+            *why = FailureFromError(errno, FailureKind::kSystemError, path);
+        return FileHandle(fd);
+    };
+    FileHandle folder = opened(::openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::size_t from = 1;
     while (folder && from < path.size()) {
         std::size_t end = path.find('/', from);
@@ -54,18 +68,13 @@ FileHandle OpenFolderWithoutLinks(const std::string& path)
             end = path.size();
         const bool last = end == path.size();
         const std::string part = path.substr(from, end - from);
-        folder = FileHandle(::openat(folder.Get(), part.c_str(),
-                                     (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        folder = opened(::openat(folder.Get(), part.c_str(),
+                                 (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         from = end + 1;
     }
     if (folder && path == "/")
-        folder = FileHandle(::openat(AT_FDCWD, "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder = opened(::openat(AT_FDCWD, "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder;
-}
-
-bool SameTime(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // An flock, which the tag reading honours, and a lock of the POSIX kind
@@ -86,22 +95,14 @@ bool LockAgainstOthers(int fd, Failure* why)
     return NoOtherPosixLocks(fd) || Fail(why, FailureOf(FailureKind::kLocked, {}));
 }
 
-// Why the kernel would not open path.
-Failure WhyNotOpened(const std::string& path, int error)
-{
-    if (error == EACCES && RefusedForALink(path))
-        return FailureOf(FailureKind::kLinkRefused, path);
-    return FailureFromError(error, FailureKind::kSystemError, path);
-}
-
 }  // namespace
 
 bool PinnedFile::Open(const std::string& path)
 {
     const auto fail = [this](Failure failure) { return Fail(&why_, std::move(failure)); };
-    const auto opened = KernelOpens(path);
+    const auto opened = KernelOpens(path, &why_);
     if (!opened)
-        return fail(WhyNotOpened(path, errno));
+        return false;
     const auto target = RealPath(path);
     if (!target)
         return fail(FailureFromError(errno, FailureKind::kSystemError, path));
@@ -110,11 +111,13 @@ bool PinnedFile::Open(const std::string& path)
     folderPath_ = slash == 0 ? "/" : target->substr(0, slash);
     if (name_.empty() || !S_ISREG(opened->st_mode))
         return fail(FailureOf(FailureKind::kNotRegularFile, path));
-    folder_ = OpenFolderWithoutLinks(folderPath_);
-    // A folder on the way that has become a link.
-    if (!folder_)
-        return fail(errno == ELOOP || errno == ENOTDIR ? FailureOf(FailureKind::kChangedMeanwhile, folderPath_)
-                                                        : FailureFromError(errno, FailureKind::kSystemError, folderPath_));
+    folder_ = OpenFolderWithoutLinks(folderPath_, &why_);
+    if (!folder_) {
+        // A folder on the way that has become a link.
+        if (why_.error == ELOOP || why_.error == ENOTDIR)
+            why_ = FailureOf(FailureKind::kChangedMeanwhile, folderPath_);
+        return false;
+    }
 
     // The name is never followed if it has become a link. What the kernel
     // opened was a regular file: anything else under the name now was put
@@ -123,12 +126,23 @@ bool PinnedFile::Open(const std::string& path)
     if (!file_) {
         why_.path = path;
         if (why_.kind == FailureKind::kNotRegularFile || why_.kind == FailureKind::kNoSuchFile ||
-            (why_.kind == FailureKind::kSystemError && errno == ELOOP))
+            (why_.kind == FailureKind::kSystemError && why_.error == ELOOP))
             why_.kind = FailureKind::kChangedMeanwhile;
         return false;
     }
     if (!SameFile(info_, *opened))
         return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
+    // The size and times as the file system tells them, not as a view kept
+    // them from an earlier look: the last look asks it so too. Whatever was
+    // written before is in what the save reads.
+    struct stat now {};
+    if (!FreshStat(File(), "", &now))
+        return fail(FailureFromError(errno, FailureKind::kSystemError, path));
+    if (!SameFile(now, info_))
+        return fail(FailureOf(FailureKind::kChangedMeanwhile, path));
+    info_.st_size = now.st_size;
+    info_.st_mtim = now.st_mtim;
+    info_.st_ctim = now.st_ctim;
     // Refused while another program has the file open for writing.
     if (!watch_.Start(File()))
         return fail(FailureOf(FailureKind::kLocked, path));
@@ -152,19 +166,22 @@ bool PinnedFile::Open(const std::string& path)
         why_.path = path;
         return false;
     }
-    struct statfs system {};
-    if (::fstatfs(Folder(), &system) != 0)
-        return fail(FailureFromError(errno, FailureKind::kSystemError, folderPath_));
-    onFuse_ = system.f_type == kFuseMagic;
+    const auto mount = MountTypeOf(Folder(), &why_);
+    if (!mount) {
+        why_.path = folderPath_;
+        return false;
+    }
+    if (mount->DamagesReplacedFiles())
+        return fail(FailureOf(FailureKind::kDamagingFatDriver, folderPath_));
+    onFuse_ = mount->Fuse();
+    stacked_ = mount->Stacked();
     return true;
 }
 
 bool PinnedFile::Unchanged() const
 {
     struct stat now {};
-    return ::fstatat(Folder(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, info_) &&
-           now.st_size == info_.st_size && SameTime(now.st_mtim, info_.st_mtim) &&
-           SameTime(now.st_ctim, info_.st_ctim) && watch_.Quiet();
+    return FreshStat(Folder(), name_, &now) && SameFileUnchanged(now, info_) && watch_.Quiet();
 }
 
 void PinnedFile::LetGoBeforeRename()

@@ -26,7 +26,8 @@ public:
     // is locked by anyone in any way (flock, POSIX or open-file-description
     // lock, of any part); when the name no longer names the locked file
     // (another rewrite replaced it meanwhile); or when the file or its
-    // folder is append-only or immutable, so that it could not be replaced.
+    // folder is append-only or immutable, so that it could not be replaced;
+    // or when it lies on FAT through fusefat (MountType.h).
     // Who may replace it is no concern of this class (see Ownership.h).
     // Why() then tells which step refused, about path or its folder.
     bool Open(const std::string& path);
@@ -57,6 +58,12 @@ public:
     // last check before the rename.
     bool StillQuiet() const { return watch_.Quiet(); }
 
+    // Whether the file is seen through a view stacked on another file
+    // system (FUSE, overlayfs): there the lease and the watch see no program
+    // that writes beneath the view, so the last look at the file by name is
+    // all there is, and is made as late as can be.
+    bool OnStackedView() const { return stacked_; }
+
     // On FUSE the file is let go (with its locks) before it is renamed
     // over: the FUSE library would otherwise hide a file still open under
     // another name and turn the one rename into two. Elsewhere nothing
@@ -73,6 +80,7 @@ private:
     struct stat info_ {};
     Failure why_;
     bool onFuse_ = false;
+    bool stacked_ = false;
 };
 
 }  // namespace ID3v2

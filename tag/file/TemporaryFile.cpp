@@ -1,5 +1,6 @@
 #include "tag/file/TemporaryFile.h"
 
+#include "tag/file/DescriptorPath.h"
 #include "tag/file/Locks.h"
 #include "tag/file/TemporaryName.h"
 
@@ -86,7 +87,7 @@ bool TemporaryFile::GiveName()
         return Failed();
     // Linking a descriptor itself (AT_EMPTY_PATH) takes a privilege; its
     // entry in /proc does not. Without /proc, the privileged way is tried.
-    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    const std::string self = DescriptorPath(file_.Get());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = FreshTemporaryName();
         if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
@@ -100,7 +101,7 @@ bool TemporaryFile::GiveName()
     return Failed();
 }
 
-bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& stillQuiet)
+bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool()>& lastCheck)
 {
     // Another program may have put a file of its own under our name: that
     // one is not ours to put in the file's place.
@@ -116,7 +117,7 @@ bool TemporaryFile::RenameOver(const std::string& name, const std::function<bool
         return Failed();
     if (!file_.Close())
         return Failed(FailureKind::kDriveError);
-    if (stillQuiet && !stillQuiet()) {
+    if (lastCheck && !lastCheck()) {
         why_ = FailureOf(FailureKind::kChangedMeanwhile, {});
         return false;
     }

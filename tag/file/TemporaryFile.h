@@ -37,16 +37,15 @@ public:
     const Failure& Why() const { return why_; }
 
     // Renames the file over name in the folder, provided stillSafe() holds
-    // right before: the last look at the file being replaced, with nothing
-    // but the rename after it. Once this succeeds the file is no longer ours
-    // to remove. The written descriptor is closed before the rename, and a
-    // failed close refuses it. stillQuiet(), when given, is asked once more
-    // after that close, right before the rename: a check that costs no
-    // call of the file system (what the kernel has told meanwhile).
+    // right before: the last look at the file being replaced. Once this
+    // succeeds the file is no longer ours to remove. The written descriptor
+    // is closed before the rename, and a failed close refuses it. lastCheck(),
+    // when given, is asked after that close, with nothing but the rename
+    // after it.
     template <typename Check>
-    bool ReplaceIf(const std::string& name, Check stillSafe, const std::function<bool()>& stillQuiet = {})
+    bool ReplaceIf(const std::string& name, Check stillSafe, const std::function<bool()>& lastCheck = {})
     {
-        return GiveName() && stillSafe() && RenameOver(name, stillQuiet);
+        return GiveName() && stillSafe() && RenameOver(name, lastCheck);
     }
 
 private:
@@ -54,7 +53,7 @@ private:
     bool Failed(FailureKind otherwise = FailureKind::kSystemError);
     bool Lock();
     bool GiveName();
-    bool RenameOver(const std::string& name, const std::function<bool()>& stillQuiet);
+    bool RenameOver(const std::string& name, const std::function<bool()>& lastCheck);
 
     int folder_;
     FileHandle file_;

@@ -1,5 +1,7 @@
 #include "tag/file/WriteWatch.h"
 
+#include "tag/file/DescriptorPath.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -114,7 +116,7 @@ bool WriteWatch::Start(int fd)
 
     events_ = FileHandle(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     // The inode the descriptor holds, whatever names it has.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string self = DescriptorPath(fd);
     if (events_ &&
         ::inotify_add_watch(events_.Get(), self.c_str(), IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0)
         events_ = FileHandle();

@@ -18,11 +18,6 @@ namespace ID3v2 {
 constexpr std::size_t kLanguageSize = 3;
 constexpr std::string_view kWrittenLanguage = "eng";
 
-// What comes between the encoding byte and the comment when the
-// description is empty, at its widest: the language, then in encoding 1 a
-// byte-order mark and the two-byte zero character.
-constexpr std::size_t kMostEmptyDescriptionPrefix = kLanguageSize + kByteOrderMarkSize + TerminatorSize(kUtf16);
-
 // A comment frame's data in its parts. A description with no end is all the
 // rest.
 struct CommentParts {

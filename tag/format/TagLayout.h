@@ -48,48 +48,62 @@ constexpr std::array<std::string_view, kSlotCount> FrameIds = {
     kFields[0].v23.id, kFields[1].v23.id, kFields[2].v23.id, kFields[3].v23.id,
     kFields[4].v23.id, kFields[5].v23.id, kFields[6].v23.id};
 
-// One tag header, the size of its file and the seven frame texts. Read from a
-// file, a text holds the data of the field's frame, encoding byte first, with
-// the frame's own additions (group byte, data length, unsynchronisation)
-// undone and no more of it than the field can use; a field whose frame is
-// missing keeps the data of its stand-in frames in StandInText, in the
-// order of the field's standIns. Built for writing, a text holds the data
-// of the frame to be written, encoding byte first, or nothing for no frame.
-struct TagInfo {
+// The ten header bytes of a tag, and the size of the file they were read
+// from, which bounds the tag (0 in a header built for writing).
+struct TagHeader {
     std::array<char, 3> Id{};
     std::uint8_t Version = 0;
     std::uint8_t Revision = 0;
     std::uint8_t Flags = 0;
     std::array<std::uint8_t, 4> SizeBytes{};
     std::int64_t FileSize = 0;
+};
+
+// What reading keeps of the seven fields' frames: for each field the data of
+// its frame, encoding byte first, whole, with the frame's own additions
+// (group byte, data length, unsynchronisation) undone, empty for no frame; a field whose frame is missing keeps
+// the data of its stand-in frames in StandInText, in the order of the
+// field's standIns. The data is in the version of the header it was read
+// under.
+struct FramesRead {
     std::array<std::string, kSlotCount> FrameText;
     std::array<std::array<std::string, kStandIns>, kSlotCount> StandInText;
 };
 
-bool HasMarker(const TagInfo& info);
+// What a save writes of the seven fields: for each the data of its frame,
+// encoding byte first, or nothing for no frame.
+struct FramesToWrite {
+    std::array<std::string, kSlotCount> FrameText;
+};
+
+bool HasMarker(const TagHeader& header);
+
+// Whether an id is made of capital letters and digits alone, as every
+// frame's id of the format is.
+bool IsFrameId(std::string_view id);
 
 // Takes the ten header bytes, in file order, into the record; the inverse of
 // EncodeHeader.
-void DecodeHeader(const char (&bytes)[kHeaderSize], TagInfo& info);
+void DecodeHeader(const char (&bytes)[kHeaderSize], TagHeader& header);
 
 // The tag's total size, header and a version-4 footer included, or 0 when
 // that would be larger than the file. Each size byte counts whole, top bit
 // included.
-std::int32_t TotalTagSize(const TagInfo& info);
+std::int32_t TotalTagSize(const TagHeader& header);
 
 // Where the frames (and their padding) end: the header and the bytes that its
 // size field announces, whatever the file holds.
-std::int64_t FramesEnd(const TagInfo& info);
+std::int64_t FramesEnd(const TagHeader& header);
 
 // The sum, over the texts that are not empty, of the frame each one makes:
 // its header and the text as its data.
-std::uint64_t FramesSize(const TagInfo& info);
+std::uint64_t FramesSize(const FramesToWrite& frames);
 
-// Sets the header of a version-3 tag to suit the frames' data in FrameText
-// and the bytes of further frames behind them.
-void FillHeader(TagInfo& info, std::uint64_t furtherFrames = 0);
+// Sets the header of a version-3 tag to suit the frames' data and the bytes
+// of further frames behind them; FileSize stays as it is.
+void FillHeader(TagHeader& header, const FramesToWrite& frames, std::uint64_t furtherFrames = 0);
 
 // The ten header bytes, in file order.
-std::string EncodeHeader(const TagInfo& info);
+std::string EncodeHeader(const TagHeader& header);
 
 }  // namespace ID3v2

@@ -11,19 +11,18 @@ std::uint32_t Byte(std::string_view bytes, std::size_t at)
     return static_cast<unsigned char>(bytes[at]);
 }
 
-std::string DecodeLatin1(std::string_view bytes, std::size_t maxLength)
+std::string DecodeLatin1(std::string_view bytes)
 {
     std::string out;
-    for (const char byte : bytes.substr(0, maxLength))
+    for (const char byte : bytes)
         AppendUtf8(out, static_cast<unsigned char>(byte));
     return out;
 }
 
-std::string DecodeUtf8(std::string_view bytes, std::size_t maxLength)
+std::string DecodeUtf8(std::string_view bytes)
 {
     std::string out;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < bytes.size() && characters < maxLength; ++characters) {
+    for (std::size_t at = 0; at < bytes.size();) {
         const Utf8Unit unit = NextUtf8(bytes, at);
         AppendUtf8(out, unit.wellFormed ? unit.character : kReplacementCharacter);
         at += unit.length;
@@ -41,7 +40,7 @@ bool IsLowSurrogate(std::uint32_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian, bool marked, std::size_t maxLength)
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian, bool marked)
 {
     const std::size_t units = bytes.size() / kUtf16UnitSize;  // an odd last byte is dropped
     const auto unit = [&](std::size_t i) {
@@ -50,9 +49,8 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian, bool marked, std
         return bigEndian ? (first << 8 | second) : (second << 8 | first);
     };
     std::string out;
-    std::size_t characters = 0;
     bool valueStart = true;
-    for (std::size_t i = 0; i < units && characters < maxLength; ++i) {
+    for (std::size_t i = 0; i < units; ++i) {
         const std::uint32_t u = unit(i);
         if (marked && valueStart && (u == 0xFEFF || u == 0xFFFE)) {
             // Read in the wrong order, the mark comes out as FFFE.
@@ -62,7 +60,6 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian, bool marked, std
             continue;
         }
         valueStart = u == 0;
-        ++characters;
         if (IsHighSurrogate(u) && i + 1 < units && IsLowSurrogate(unit(i + 1))) {
             AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
             ++i;
@@ -82,29 +79,17 @@ bool IsKnownEncoding(std::uint8_t encoding)
     return encoding <= kUtf8;
 }
 
-std::size_t MaxTextBytes(std::uint8_t encoding)
+std::string DecodeText(std::uint8_t encoding, std::string_view bytes)
 {
     switch (encoding) {
     case kLatin1:
-        return kMaxTextLength;
+        return DecodeLatin1(bytes);
     case kUtf16:
-        return kByteOrderMarkSize + 4 * kMaxTextLength;
-    default:
-        return 4 * kMaxTextLength;
-    }
-}
-
-std::string DecodeText(std::uint8_t encoding, std::string_view bytes, std::size_t maxLength)
-{
-    switch (encoding) {
-    case kLatin1:
-        return DecodeLatin1(bytes, maxLength);
-    case kUtf16:
-        return DecodeUtf16(bytes, false, true, maxLength);
+        return DecodeUtf16(bytes, false, true);
     case kUtf16BigEndian:
-        return DecodeUtf16(bytes, true, false, maxLength);
+        return DecodeUtf16(bytes, true, false);
     case kUtf8:
-        return DecodeUtf8(bytes, maxLength);
+        return DecodeUtf8(bytes);
     default:
         return {};
     }

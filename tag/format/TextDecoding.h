@@ -17,32 +17,19 @@ enum Encoding : std::uint8_t {
     kUtf8 = 3,
 };
 
-// The most characters (code points) of a field that reading keeps.
-constexpr std::size_t kMaxTextLength = 1000;
-
 constexpr std::size_t kUtf16UnitSize = 2;
 // FF FE little-endian, FE FF big-endian: one UTF-16 unit.
 constexpr std::size_t kByteOrderMarkSize = kUtf16UnitSize;
 
 bool IsKnownEncoding(std::uint8_t encoding);
 
-// The most bytes that kMaxTextLength characters of decoded text can take in
-// the encoding, so that a text cut there keeps its first kMaxTextLength
-// characters whole: one a character in Latin-1; four in the others (a UTF-8
-// sequence, a UTF-16 surrogate pair, a zero character with the byte-order
-// mark behind it, or a broken unit, which never spans more than four bytes),
-// and in encoding 1 the byte-order mark at the start.
-std::size_t MaxTextBytes(std::uint8_t encoding);
-
-// The bytes as UTF-8, at most maxLength characters of them; decoding stops
-// there, so a character that a bound cuts behind them is left out. Each
-// broken unit becomes one U+FFFD: in UTF-8 each maximal part of an
+// The bytes as UTF-8, all of them. Each broken unit becomes one U+FFFD: in UTF-8 each maximal part of an
 // ill-formed sequence (Unicode's recommended practice), in UTF-16 each
 // unpaired surrogate. An odd last byte of UTF-16 is dropped. A zero character
 // becomes a zero byte. In encoding 1 a byte-order mark at the start, or
 // right after a zero character, sets the byte order and is no character;
 // without one the order is little-endian.
-std::string DecodeText(std::uint8_t encoding, std::string_view bytes, std::size_t maxLength = kMaxTextLength);
+std::string DecodeText(std::uint8_t encoding, std::string_view bytes);
 
 // The width of a zero character in the encoding: two bytes in UTF-16, one
 // in the others.

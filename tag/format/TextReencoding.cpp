@@ -4,14 +4,11 @@
 #include "tag/format/TextDecoding.h"
 #include "tag/format/TextEncoding.h"
 
-#include <limits>
 #include <vector>
 
 namespace ID3v2 {
 
 namespace {
-
-constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 
 // The pieces of a frame's data in the order of its layout: texts in the
 // frame's encoding, and bytes that stay as they are.
@@ -82,7 +79,7 @@ private:
     // byte of no sequence being its Latin-1 character when written.
     std::string Text(std::string_view bytes) const
     {
-        return encoding_ == kUtf8 ? std::string(bytes) : DecodeText(encoding_, bytes, kWhole);
+        return encoding_ == kUtf8 ? std::string(bytes) : DecodeText(encoding_, bytes);
     }
 
     std::uint8_t encoding_;

@@ -1,6 +1,6 @@
 // Texts between the tag and the boxes: UTF-8 both ways, a box ending at a
 // zero byte, and the track number that Save works out.
-#include "app/BoxText.h"
+#include "app/window/BoxText.h"
 #include "tag/format/Text.h"
 
 #include "Fixtures.h"

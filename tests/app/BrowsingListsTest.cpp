@@ -1,9 +1,9 @@
 // The drive, folder and file lists on their own, in temporary folders.
-#include "app/DriveList.h"
-#include "app/FileList.h"
-#include "app/FileSystem.h"
-#include "app/FolderList.h"
-#include "app/Paths.h"
+#include "app/controls/DriveList.h"
+#include "app/controls/FileList.h"
+#include "app/controls/FolderList.h"
+#include "app/disk/FileSystem.h"
+#include "app/disk/Paths.h"
 
 #include "Fixtures.h"
 #include "MessageBoxCatcher.h"

@@ -6,7 +6,7 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
-#include "app/Volumes.h"
+#include "app/disk/Volumes.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,8 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
-#include "app/DropOpener.h"
+#include "app/controls/FolderList.h"
+#include "app/window/DropOpener.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -235,12 +238,20 @@ void DropTest::otherDragsAreRefused()
         data = FileDrag(folder_.PathOf("music/song.mp3"));
         offered = Qt::MoveAction;
     }
+    std::vector<std::string> opened;
+    connect(qobject_cast<TFolderList*>(window.Control("FolderList")), &TFolderList::FolderChanged, this,
+            [&opened](const std::string& folder) { opened.push_back(folder); });
     const DropResult result = Drop(window, onto.toLatin1().constData(), *data, offered);
     QVERIFY(!result.entered);
     QCOMPARE(result.action, Qt::IgnoreAction);
-    QTest::qWait(20);
-    QCOMPARE(window.Files(), QStringList{"here.mp3"});
     QCOMPARE(window.Boxes(), EmptyBoxes());
+
+    // A folder dropped next opens once its drop is over; anything the
+    // refused drag had set going would have come before it.
+    const QString next = folder_.PathOf("music/inner");
+    QVERIFY(Drop(window, "FileList", *FileDrag(next)).dropped);
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.empty(), kStateWait);
+    QCOMPARE(opened, std::vector<std::string>{QFile::encodeName(next).toStdString()});
     QCOMPARE(catcher.Texts(), QStringList());
 }
 

@@ -1,6 +1,6 @@
 // The window as it is laid out and as the keyboard works it: every control
 // at its place, the tab order, Escape, Enter, and what the boxes take.
-#include "app/FieldEdit.h"
+#include "app/controls/FieldEdit.h"
 
 #include "Fixtures.h"
 #include "TestFolder.h"

@@ -3,6 +3,7 @@
 // writes it without retyping.
 #include "FileFlags.h"
 #include "BindfsFolder.h"
+#include "FatImage.h"
 #include "Fixtures.h"
 #include "LoopImage.h"
 #include "MessageBoxCatcher.h"
@@ -45,7 +46,7 @@ struct Cause {
     std::unique_ptr<fixtures::TempFolder> plain;
     std::string folder;                                     // where song.mp3 is
     std::string reason;                                     // the message's second line
-    std::function<bool()> mend;
+    std::function<bool()> mend;  // none: only another drive mends it
     int lock = -1;  // an flock through a descriptor of its own, as another program holds it
 };
 
@@ -65,6 +66,7 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits_data()
     QTest::newRow("an append-only folder") << "append-only";
     QTest::newRow("a full drive") << "full";
     QTest::newRow("a file system that ignores a change of mode") << "ignores mode";
+    QTest::newRow("FAT through fusefat") << "fusefat";
 }
 
 void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
@@ -91,6 +93,15 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
             made.reason = "There is no room left on the drive (or in your quota); free some space and try again.";
             audio = Audio(256 << 10);
         }
+    } else if (cause == "fusefat") {
+        auto fat = std::make_unique<fixtures::FatImage>();
+        if (!fat->Missing().empty())
+            QSKIP(fat->Missing().c_str());
+        QVERIFY(fat->Mounted());
+        made.folder = fat->Path("");
+        made.reason = "This drive's FAT driver (fusefat) damages a file that is replaced; mount it with the system's "
+                      "own FAT driver to save here.";
+        made.mounted = std::move(fat);
     } else {
         auto bind = std::make_unique<fixtures::BindfsFolder>(std::vector<std::string>{"--chown-ignore", "--chmod-ignore"});
         if (!bind->Missing().empty())
@@ -126,7 +137,7 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
         ::sync();
         QVERIFY(FreeBytes(made.folder) < (256 << 10));
         made.mend = [filler] { return ::unlink(filler.c_str()) == 0; };
-    } else {
+    } else if (cause == "ignores mode") {
         // The new file is made with mode 0600 and stays so: 0640 is lost.
         const std::string beneath = static_cast<fixtures::BindfsFolder&>(*made.mounted).Beneath("song.mp3");
         QCOMPARE(::chmod(beneath.c_str(), 0640), 0);
@@ -145,6 +156,8 @@ void MainFormRefusedSaveTest::refusedSaveSaysWhyAndKeepsTheEdits()
     QCOMPARE(window.Boxes(), (facts + QStringList{"Evening Song", "The Lumbrels", "", "", "", "", ""}));
     QCOMPARE(ReadFile(path), OldTag() + audio);
 
+    if (!made.mend)
+        return;
     QVERIFY(made.mend());
     window.ClickButton("SaveButton");
     QCOMPARE(catcher.Texts().size(), qsizetype(1));

@@ -9,6 +9,8 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
+#include "tag/ID3v2.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -99,6 +101,7 @@ private slots:
     void typedAndPastedTextsAreSaved();
     void longTextShowsWholeFromItsStartAndSurvivesSave_data();
     void longTextShowsWholeFromItsStartAndSurvivesSave();
+    void textsLongerThanABoxHoldsAreSavedWhole();
     void escapeWithTheDriveDropDownOpenClosesOnlyIt();
     void namesWithAccentsSortBesideTheirLetters();
     void nameCutByTheListShowsAsToolTip();
@@ -264,6 +267,36 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
     window.ClickFile("short.mp3");
     window.Type("TitleEdit", QString(251, QLatin1Char('z')));
     QCOMPARE(edit->text(), QString(250, QLatin1Char('z')));
+}
+
+// A comment of 100,000 characters (podcast show notes) is more than a line
+// edit holds: the box shows its start, and a Save of another field writes
+// it back whole, as it does a 2,400-character artist.
+void MainFormTextsTest::textsLongerThanABoxHoldsAreSavedWhole()
+{
+    const QString artist = QStringLiteral("Start") + QString(2390, u'\u00e9') + QStringLiteral("End");
+    const QString notes = QStringLiteral("Notes") + QString(99990, u'\u0416') + QStringLiteral("Tail");
+    const std::string comment = "\x01" "eng" + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(notes.toStdU16String());
+    WriteFile(folder_.PathOf("notes.mp3"),
+              AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Old") + Utf16Frame("TPE1", artist.toStdU16String()) +
+                                         fixtures::Frame("COMM", comment))) +
+                  Audio());
+    WindowDriver window(folder_.Path());
+    MessageBoxCatcher catcher;
+    window.ClickFile("notes.mp3");
+    QCOMPARE(window.Box("ArtistEdit")->text(), artist);
+    QLineEdit* commentEdit = window.Box("CommentEdit");
+    QCOMPARE(commentEdit->text(), notes.left(commentEdit->maxLength()));
+
+    window.Type("TitleEdit", QStringLiteral("New"));
+    window.ClickButton("SaveButton");
+    QCOMPARE(catcher.Texts(), QStringList());
+    TID3v2 back;
+    QVERIFY(back.ReadTag(folder_.PathOf("notes.mp3").toStdString()));
+    QCOMPARE(QString::fromStdString(back.Artist()), artist);
+    QCOMPARE(QString::fromStdString(back.Comment()), notes);
+    COMPARE_MUTAGEN_FIELDS(folder_.PathOf("notes.mp3"),
+                           (QStringList{QStringLiteral("New"), artist, {}, {}, {}, {}, notes}));
 }
 
 void MainFormTextsTest::escapeWithTheDriveDropDownOpenClosesOnlyIt()

@@ -65,7 +65,13 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
     }
 
     QPointer<QMessageBox> open(box);
+    for (const Qt::Key key : keysFirst_)
+        QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, key);
+    if (whileUp_)
+        whileUp_();
     QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(focused))
+        caught.focusedButton = button->text().remove(QLatin1Char('&'));
     QAbstractButton* chosen = nullptr;
     if (caught.buttons.size() > 1 && !questionAnswer_.isEmpty()) {
         for (QAbstractButton* button : box->buttons())

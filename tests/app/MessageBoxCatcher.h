@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct CaughtBox {
@@ -16,6 +17,7 @@ struct CaughtBox {
     QStringList buttons;        // the texts of the box's buttons
     QString defaultButton;      // what Enter presses
     QString escapeButton;       // what Escape presses
+    QString focusedButton;      // where the focus was when the box was answered
     bool modal = false;
     bool centred = false;       // its middle on the middle of its screen
     bool plainText = false;
@@ -35,6 +37,13 @@ public:
     // a click on the button of that text; until then, by the answer given.
     void AnswerQuestionsWith(const QString& button) { questionAnswer_ = button; }
 
+    // Keys pressed on every box, where its focus is, before it is answered:
+    // a key held down, or pressed again, as the box came up.
+    void PressFirst(const QList<Qt::Key>& keys) { keysFirst_ = keys; }
+
+    // Called with every box up, before it is answered.
+    void WhileUp(std::function<void()> look) { whileUp_ = std::move(look); }
+
     const std::vector<CaughtBox>& Boxes() const { return boxes_; }
     QStringList Texts() const;
 
@@ -46,6 +55,8 @@ private:
 
     Answer answer_;
     QString questionAnswer_;
+    QList<Qt::Key> keysFirst_;
+    std::function<void()> whileUp_;
     std::vector<CaughtBox> boxes_;
 };
 

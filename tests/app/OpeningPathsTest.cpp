@@ -7,10 +7,10 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
-#include "app/CommandLine.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
-#include "app/PathToOpen.h"
+#include "app/disk/FileSystem.h"
+#include "app/disk/Paths.h"
+#include "app/disk/PathToOpen.h"
+#include "app/startup/CommandLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // clicks on list rows and buttons, keys typed into boxes.
 #pragma once
 
-#include "app/Main.h"
+#include "app/window/Main.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 // window's 16-pixel logo scaled by a whole multiple, pixel for pixel, so a
 // launcher's large icon stays as crisp as the small one and shows the same
 // design.
-#include "app/Logo.h"
+#include "app/controls/Logo.h"
 
 #include <QImage>
 #include <QObject>

@@ -4,6 +4,7 @@
 // ignored. Only root can mount one.
 #pragma once
 
+#include "LoopImage.h"
 #include "MountedFileSystem.h"
 
 #include <string>
@@ -13,10 +14,27 @@ namespace fixtures {
 
 class BindfsFolder : public MountedFileSystem {
 public:
-    explicit BindfsFolder(const std::vector<std::string>& options);
+    // Shows a new empty folder, or the folder beneath when one is given.
+    explicit BindfsFolder(const std::vector<std::string>& options, const std::string& beneath = {});
 
     // A name in the folder itself, as it is beneath bindfs.
-    std::string Beneath(const std::string& name) const { return Folder().Path("real") + "/" + name; }
+    std::string Beneath(const std::string& name) const { return beneath_ + "/" + name; }
+
+private:
+    std::string beneath_;
+};
+
+// What CoarseBindfsFolder shows, made before the view over it and gone
+// after it.
+struct WholeSecondsBeneath {
+    Ext4WholeSecondsImage image;
+};
+
+// bindfs over an ext4 image that keeps whole seconds: a FUSE view with no
+// unnamed files and a clock too coarse for a write to show in the times.
+class CoarseBindfsFolder : private WholeSecondsBeneath, public BindfsFolder {
+public:
+    CoarseBindfsFolder();
 };
 
 }  // namespace fixtures

@@ -6,6 +6,7 @@
 #include "tag/TagWriting.h"
 #include "tag/format/TagLayout.h"
 
+#include "SavedTag.h"
 #include "TagFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,48 +14,10 @@
 #include <string>
 
 using namespace fixtures;
+using namespace saved;
 using namespace std::string_literals;
 
 namespace {
-
-const std::string kAudio = Audio(3000);
-
-// A version-3 frame with its two flag bytes.
-std::string FrameV23(const std::string& id, const std::string& data, int status, int format)
-{
-    std::string frame = Frame(id, data);
-    frame[8] = static_cast<char>(status);
-    frame[9] = static_cast<char>(format);
-    return frame;
-}
-
-// The file after a Save of a title "T" (and the year, when one is given)
-// over the old tag: the new frames, then the kept ones.
-std::string Saved(const std::string& year, const std::string& kept)
-{
-    const std::string seven = TextFrame("TIT2", "T") + (year.empty() ? "" : TextFrame("TYER", year));
-    return HeaderFor(seven.size() + kept.size()) + seven + kept + kAudio;
-}
-
-struct Case {
-    const char* name;
-    std::string oldTag;
-    std::string kept;        // the frames the Save must write behind the seven
-    std::string year = "";   // the year saved
-};
-
-void ExpectKept(const Case& c)
-{
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const auto path = folder.Path("a.mp3");
-    WriteFile(path, c.oldTag + kAudio);
-    TID3v2 tag;
-    tag.SetTitle("T");
-    tag.SetYear(c.year);
-    ASSERT_TRUE(tag.WriteTag(path));
-    EXPECT_EQ(ReadFile(path), Saved(c.year, c.kept));
-}
 
 const std::string kPicture = Frame("APIC", "\0image/jpeg\0\x03"s "cover\0"s + Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 1}));
 const std::string kLyrics = Frame("USLT", "\0eng\0words"s);
@@ -88,9 +51,10 @@ TEST(SaveKeepsFrames, OfAVersion3Tag)
         {"an unsynchronised tag's frames are kept resynchronised",
          TagOf(3, Unsynchronise(TextFrame("TIT2", "Old") + Frame("PRIV", "\xFF\xE0\xFF\0x"s)), 0x80),
          Frame("PRIV", "\xFF\xE0\xFF\0x"s)},
-        {"a date stays when its year is the year saved, with its month and day",
-         Tag(TextFrame("TDRC", "1992-03-15") + TextFrame("TDRL", "2001-01-01") + TextFrame("TDAT", "1503")),
-         TextFrame("TDRC", "1992-03-15") + TextFrame("TDAT", "1503"), "1992"},
+        {"a recording date stays when its year is the year saved, with its month and day; the release date "
+         "stays, the year not being read from it",
+         Tag(TextFrame("TDRC", "1992-03-15") + TextFrame("TDRL", "2001-01-01")),
+         TextFrame("TDRC", "1992-03-15") + TextFrame("TDRL", "2001-01-01"), "1992"},
         {"with no year saved no date stays", Tag(TextFrame("TDRC", "1992-03-15") + kDisc), kDisc},
         {"nothing behind a frame the walk cannot pass, nor in the padding",
          Tag(kDisc + std::string(20, '\0') + kLyrics), kDisc},
@@ -119,13 +83,14 @@ TEST(SaveKeepsFrames, OfAVersion4TagAsVersion3Frames)
          TagOf(4, FrameV24("PRIV", Unsynchronise("\xFF\xE0zz"), 0, 0), 0x80), Frame("PRIV", "\xFF\xE0zz")},
         {"SEEK and ASPI point into the old layout: gone; frames version 3 lacks stay",
          TagOf(4, FrameV24("SEEK", "\0\0\0\1"s) + FrameV24("ASPI", "abcd") + FrameV24("TSOP", "\0Band, The"s) +
-                      FrameV24("TIPL", "\0mix\0Joe"s)),
-         Frame("TSOP", "\0Band, The"s) + Frame("TIPL", "\0mix\0Joe"s)},
+                      FrameV24("TSO2", "\0Various"s)),
+         Frame("TSOP", "\0Band, The"s) + Frame("TSO2", "\0Various"s)},
         {"the fields' frames and plain comments go",
          TagOf(4, FrameV24("TIT2", "\3Old"s) + FrameV24("TRCK", "\0" "3"s) + FrameV24("COMM", "\3eng\0x"s) + kDisc),
          kDisc},
         {"a date in UTF-8 kept for its year becomes Latin-1",
-         TagOf(4, FrameV24("TDRC", "\3" "1992-03-15"s)), TextFrame("TDRC", "1992-03-15"), "1992"},
+         TagOf(4, FrameV24("TDRC", "\3" "1992-03-15"s)), TextFrame("TDRC", "1992-03-15"), "1992",
+         TextFrame("TDAT", "1503")},
     };
     for (const Case& c : cases)
         ExpectKept(c);
@@ -188,12 +153,12 @@ TEST(SaveKeepsFrames, TheTrackTotal)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteFile(path, Tag(c.oldTrack.empty() ? "" : TextFrame("TRCK", c.oldTrack)) + kAudio);
+        WriteFile(path, Tag(c.oldTrack.empty() ? "" : TextFrame("TRCK", c.oldTrack)) + SavedAudio());
         TID3v2 tag;
         c.set(tag);
         ASSERT_TRUE(tag.WriteTag(path));
         const std::string frames = c.written.empty() ? "" : TextFrame("TRCK", c.written);
-        EXPECT_EQ(ReadFile(path), HeaderFor(frames.size()) + frames + kAudio);
+        EXPECT_EQ(ReadFile(path), HeaderFor(frames.size()) + frames + SavedAudio());
     }
 }
 
@@ -201,11 +166,11 @@ TEST(SaveKeepsFrames, TheOldTagAsTheFileHoldsItWhenTheSaveRuns)
 {
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
-    WriteFile(path, Tag(TextFrame("TIT2", "Old") + kLyrics) + kAudio);
+    WriteFile(path, Tag(TextFrame("TIT2", "Old") + kLyrics) + SavedAudio());
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadTag(path));
     // Another program adds a cover after the file was read.
-    WriteFile(path, Tag(TextFrame("TIT2", "Old") + kLyrics + kPicture) + kAudio);
+    WriteFile(path, Tag(TextFrame("TIT2", "Old") + kLyrics + kPicture) + SavedAudio());
     tag.SetTitle("T");
     ASSERT_TRUE(tag.WriteTag(path));
     EXPECT_EQ(ReadFile(path), Saved("", kLyrics + kPicture));
@@ -227,11 +192,11 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     // A tag that cannot be built leaves the file as it was, and says why.
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
-    const std::string before = Tag(kLyrics) + kAudio;
+    const std::string before = Tag(kLyrics) + SavedAudio();
     WriteFile(path, before);
     ID3v2::Failure why;
     EXPECT_FALSE(ID3v2::ReplaceTag(
-        path, [](int, const ID3v2::TagInfo&) { return std::optional<std::string>(); }, why));
+        path, [](int, const ID3v2::TagHeader&) { return std::optional<std::string>(); }, why));
     EXPECT_EQ(why.kind, ID3v2::FailureKind::kTooLarge);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});

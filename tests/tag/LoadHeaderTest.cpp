@@ -20,8 +20,7 @@ TEST(LoadHeader, ReadsTheTenHeaderBytesAndTheFileSize)
     const auto path = folder.Path("a.mp3");
     fixtures::WriteFile(path, Bytes({0x49, 0x44, 0x33, 4, 1, 0xA0, 0, 0, 2, 1}) + fixtures::Audio(990));
 
-    TagInfo info;
-    info.FrameText[0] = "kept";
+    TagHeader info;
     ASSERT_TRUE(LoadHeader(path, info));
     EXPECT_TRUE(HasMarker(info));
     EXPECT_EQ(info.Version, 4);
@@ -29,7 +28,6 @@ TEST(LoadHeader, ReadsTheTenHeaderBytesAndTheFileSize)
     EXPECT_EQ(info.Flags, 0xA0);
     EXPECT_EQ(info.SizeBytes, (std::array<std::uint8_t, 4>{0, 0, 2, 1}));
     EXPECT_EQ(info.FileSize, 1000);
-    EXPECT_EQ(info.FrameText[0], "kept");
 }
 
 TEST(LoadHeader, LeavesTheMarkerToTheCaller)
@@ -37,7 +35,7 @@ TEST(LoadHeader, LeavesTheMarkerToTheCaller)
     fixtures::TempFolder folder;
     const auto path = folder.Path("a.mp3");
     fixtures::WriteFile(path, "id3" + Bytes({3, 0, 0, 0, 0, 0, 0}));
-    TagInfo info;
+    TagHeader info;
     EXPECT_TRUE(LoadHeader(path, info));
     EXPECT_FALSE(HasMarker(info));
 }
@@ -51,7 +49,7 @@ TEST(LoadHeader, FailsWithoutTenReadableBytes)
     ASSERT_EQ(::mkfifo(folder.Path("pipe.mp3").c_str(), 0644), 0);
 
     for (const char* name : {"empty.mp3", "nine.mp3", "missing.mp3", "folder.mp3", "pipe.mp3"}) {
-        TagInfo info;
+        TagHeader info;
         EXPECT_FALSE(LoadHeader(folder.Path(name), info)) << name;
     }
 }
@@ -61,7 +59,7 @@ TEST(LoadHeader, FailsWhileAnotherProgramHoldsTheFileExclusively)
     fixtures::TempFolder folder;
     const auto path = folder.Path("a.mp3");
     fixtures::WriteFile(path, fixtures::Tag(""));
-    TagInfo info;
+    TagHeader info;
 
     const int holder = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(holder, 0);

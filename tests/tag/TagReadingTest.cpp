@@ -354,9 +354,9 @@ TEST(ReadTag, DecodesEveryEncodingIntoUtf8)
     ExpectReadCases(cases);
 }
 
-// Texts of up to 1,000 characters (code points, whatever their width) come
-// back whole in every encoding, also what the window writes: 250 typed
-// characters, in every field. The comment has the widest empty description
+// Texts of 250 characters and more (code points, whatever their width)
+// come back whole in every encoding and every field, also what the window
+// writes: 250 typed characters. The comment has the widest empty description
 // in front of it: a byte-order mark and two zero bytes.
 TEST(ReadTag, LongTextsComeBackWhole)
 {
@@ -395,70 +395,69 @@ TEST(ReadTag, LongTextsComeBackWhole)
     }
 }
 
-// Beyond 1,000 characters a text is cut to its first 1,000; a character
-// that the reading's bound cuts in half is left out, not replaced.
-TEST(ReadTag, TextsBeyond1000CharactersAreCut)
+// However long a text is, it comes back whole, in every encoding: a
+// podcast's show notes in the comment, a long artist credit. A Save of
+// another field writes it back whole.
+TEST(ReadTag, TextsOfAnyLengthComeBackWhole)
 {
-    const std::string astral = "\xF0\x9F\x8E\xB5";  // U+1F3B5
     std::u16string astrals;
-    std::string astralsUtf8;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1200; ++i)
         astrals += u"\U0001F3B5";
-        astralsUtf8 += astral;
-    }
-    // One unit in front: the 1,001st character is the last pair, and the
-    // bytes read for 1,000 characters end in its middle.
-    const std::u16string cutPair = u"z" + astrals;
-    const std::string firstOfCutPair = "z" + astralsUtf8.substr(0, 999 * 4);
+    const std::u16string notes = std::u16string(50000, u'\u00e9') + std::u16string(50000, u'\u20ac');
     const std::string plainComment16 = "\x01" "eng"s + Utf16LE(u"") + "\0\0"s;
     struct Case {
         const char* name;
         std::string frame;
-        std::string title;
+        std::string artist;
         std::string comment;
     };
     const Case cases[] = {
-        {"Latin-1", Frame("TIT2", "\0"s + std::string(1000, 'a') + std::string(5000, 'b')), std::string(1000, 'a'), ""},
-        {"UTF-8", Frame("TIT2", "\x03"s + Utf8(std::u16string(999, u'\u20ac')) + "xyz"),
-         Utf8(std::u16string(999, u'\u20ac')) + "x", ""},
-        {"UTF-8 of four bytes each", Frame("TIT2", "\x03"s + astralsUtf8 + astral), astralsUtf8, ""},
-        {"UTF-16", Frame("TIT2", "\x01"s + Utf16LE(std::u16string(1200, u'z'))), std::string(1000, 'z'), ""},
-        {"UTF-16 pairs", Frame("TIT2", "\x01"s + Utf16LE(astrals + u"\U0001F3B5")), astralsUtf8, ""},
-        {"UTF-16 pair cut by the bound", Frame("TIT2", "\x01"s + Utf16LE(cutPair)), firstOfCutPair, ""},
-        {"UTF-16 big-endian pair cut by the bound", Frame("TIT2", "\x02"s + Utf16BE(cutPair)), firstOfCutPair, ""},
-        {"UTF-8 character cut by the bound", Frame("TIT2", "\x03"s + Utf8(cutPair)), firstOfCutPair, ""},
-        {"UTF-16 comment of 1,000 pairs", Frame("COMM", plainComment16 + Utf16LE(astrals) + "\0\0"s), "",
-         astralsUtf8},
-        {"UTF-16 comment with a pair cut by the bound", Frame("COMM", plainComment16 + Utf16LE(cutPair)), "",
-         firstOfCutPair},
+        {"2,400 Latin-1 characters", Frame("TPE1", "\0"s + std::string(2400, 'a')), std::string(2400, 'a'), ""},
+        {"2,400 characters in UTF-8", Frame("TPE1", "\x03"s + Utf8(std::u16string(2400, u'\u20ac'))),
+         Utf8(std::u16string(2400, u'\u20ac')), ""},
+        {"1,200 UTF-16 pairs", Frame("TPE1", "\x01"s + Utf16LE(astrals)), Utf8(astrals), ""},
+        {"2,400 characters in UTF-16 big-endian", Frame("TPE1", "\x02"s + Utf16BE(std::u16string(2400, u'z'))),
+         std::string(2400, 'z'), ""},
+        {"a comment of 100,000 characters in UTF-16", Frame("COMM", plainComment16 + Utf16LE(notes) + "\0\0"s), "",
+         Utf8(notes)},
+        {"a comment of 100,000 characters in Latin-1", Frame("COMM", "\0eng\0"s + std::string(100000, 'n')), "",
+         std::string(100000, 'n')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteFile(path, Tag(c.frame));
+        WriteFile(path, Tag(c.frame) + Audio(100));
         TID3v2 tag;
         ASSERT_TRUE(tag.ReadTag(path));
-        EXPECT_EQ(tag.Title(), c.title);
+        EXPECT_EQ(tag.Artist(), c.artist);
         EXPECT_EQ(tag.Comment(), c.comment);
+
+        tag.SetTitle("Another");
+        ASSERT_TRUE(tag.WriteTag(path));
+        TID3v2 back;
+        ASSERT_TRUE(back.ReadTag(path));
+        EXPECT_EQ(back.Title(), "Another");
+        EXPECT_EQ(back.Artist(), c.artist);
+        EXPECT_EQ(back.Comment(), c.comment);
     }
 }
 
-// What the walk stores: the frame's data, encoding byte first, no more of
-// it than its field can use.
+// What the walk stores: the frame's data, encoding byte first, whole.
 TEST(LoadFrames, KeepsTheDataOfTheFieldsFrames)
 {
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
     WriteFile(path, Tag(kTitleABC + Frame("APIC", std::string(50, 'p')) + Frame("TDRC", "\0" "2004"s) +
                         Frame("TPE1", "\0"s + std::string(3000, 'a'))));
-    ID3v2::TagInfo info;
-    ASSERT_TRUE(ID3v2::LoadHeader(path, info));
-    ID3v2::LoadFrames(path, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kArtist], "\0"s + std::string(1000, 'a'));
-    EXPECT_EQ(info.FrameText[ID3v2::kYear], "");
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    ID3v2::TagHeader header;
+    ASSERT_TRUE(ID3v2::LoadHeader(path, header));
+    ID3v2::FramesRead frames;
+    ID3v2::LoadFrames(path, header, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0ABC"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kArtist], "\0"s + std::string(3000, 'a'));
+    EXPECT_EQ(frames.FrameText[ID3v2::kYear], "");
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][0], "\0" "2004"s);
 }
 
 // A file that is shorter than when it was measured (another program cut it
@@ -480,7 +479,8 @@ TEST(WalkFrames, StoresNoFrameThatTheFileCutsShort)
         {"version 3, cut at the artist's encoding byte", Tag(frames3), 10 + 14 + 10, ""},
         {"version 3 unsynchronised", TagOf(3, Unsynchronise(frames3), 0x80), 10 + 14 + 10 + 3, ""},
         {"version 4", TagOf(4, frames4), 10 + 14 + 10 + 3, ""},
-        {"what the field reads is there", Tag(longArtist), 10 + 14 + 10 + 1500, "\0"s + std::string(1000, 'a')},
+        {"a long artist cut short", Tag(longArtist), 10 + 14 + 10 + 1500, ""},
+        {"the whole long artist there", Tag(longArtist), longArtist.size() + 10, "\0"s + std::string(3000, 'a')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,39 +489,38 @@ TEST(WalkFrames, StoresNoFrameThatTheFileCutsShort)
         WriteFile(path, c.tag.substr(0, c.kept));
         const int fd = ::open(path.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
-        ID3v2::TagInfo info;
-        ASSERT_TRUE(ID3v2::ReadHeader(fd, static_cast<std::int64_t>(c.tag.size()), info));
-        ID3v2::WalkFrames(fd, info);
+        ID3v2::TagHeader header;
+        ASSERT_TRUE(ID3v2::ReadHeader(fd, static_cast<std::int64_t>(c.tag.size()), header));
+        ID3v2::FramesRead frames;
+        ID3v2::WalkFrames(fd, header, frames);
         ::close(fd);
-        EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0ABC"s);
-        EXPECT_EQ(info.FrameText[ID3v2::kArtist], c.artist);
+        EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0ABC"s);
+        EXPECT_EQ(frames.FrameText[ID3v2::kArtist], c.artist);
     }
 }
 
 // A frame known by its id goes to its field's slot, or to the stand-in
-// text of its rank; the ids are those of the record's version.
+// text of its rank; the ids are those of the tag's version.
 TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
 {
-    ID3v2::TagInfo info;
-    info.Version = 4;
-    ID3v2::StoreFrame("TIT2", "\0Title"s, info);
-    ID3v2::StoreFrame("TDRL", "\0" "2001"s, info);
-    ID3v2::StoreFrame("TDRC", "\0" "2004"s, info);
-    ID3v2::StoreFrame("COMM", "\0engD\0described"s, info);  // a description: no comment
-    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
-    ID3v2::StoreFrame("TXXX", "\0other"s, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0Title"s);
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][0], "\0" "2004"s);
-    EXPECT_EQ(info.StandInText[ID3v2::kYear][1], "\0" "2001"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kComment], "");
+    ID3v2::FramesRead frames;
+    ID3v2::StoreFrame("TIT2", 4, "\0Title"s, frames);
+    ID3v2::StoreFrame("TDRL", 4, "\0" "2001"s, frames);
+    ID3v2::StoreFrame("TDRC", 4, "\0" "2004"s, frames);
+    ID3v2::StoreFrame("COMM", 4, "\0engD\0described"s, frames);  // a description: no comment
+    ID3v2::StoreFrame("TT2", 4, "\0version 2"s, frames);
+    ID3v2::StoreFrame("TXXX", 4, "\0other"s, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0Title"s);
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][0], "\0" "2004"s);
+    EXPECT_EQ(frames.StandInText[ID3v2::kYear][1], "\0" "2001"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kComment], "");
     for (const ID3v2::Slot slot : {ID3v2::kArtist, ID3v2::kAlbum, ID3v2::kTrack, ID3v2::kYear, ID3v2::kGenre})
-        EXPECT_EQ(info.FrameText[slot], "") << slot;
+        EXPECT_EQ(frames.FrameText[slot], "") << slot;
 
-    info.Version = 2;
-    ID3v2::StoreFrame("TT2", "\0version 2"s, info);
-    ID3v2::StoreFrame("COM", "\0eng\0plain"s, info);
-    EXPECT_EQ(info.FrameText[ID3v2::kTitle], "\0version 2"s);
-    EXPECT_EQ(info.FrameText[ID3v2::kComment], "\0eng\0plain"s);
+    ID3v2::StoreFrame("TT2", 2, "\0version 2"s, frames);
+    ID3v2::StoreFrame("COM", 2, "\0eng\0plain"s, frames);
+    EXPECT_EQ(frames.FrameText[ID3v2::kTitle], "\0version 2"s);
+    EXPECT_EQ(frames.FrameText[ID3v2::kComment], "\0eng\0plain"s);
 }
 
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)

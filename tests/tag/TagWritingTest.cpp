@@ -376,4 +376,63 @@ TEST(WriteTag, RefusesATagWhoseEncodedFramesAreTooLarge)
     EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
 }
 
+// A save given the fields as they were shown writes only while the tag it
+// reads itself still holds each of them; a field left out is not checked.
+TEST(WriteTag, GivenWhatWasShownRefusesAFieldThatReadsOtherwiseNow)
+{
+    struct Case {
+        std::string name;
+        std::string tag;
+    };
+    const Case files[] = {
+        {"version 3, every field",
+         Tag(TextFrame("TIT2", "Title") + TextFrame("TPE1", "Artist") + TextFrame("TALB", "Album") +
+             TextFrame("TRCK", "7/9") + TextFrame("TYER", "1999") + TextFrame("TCON", "(17)") +
+             Frame("COMM", "\0eng\0Comment"s))},
+        {"version 2", TagOf(2, FrameV22("TT2", "\0Title"s) + FrameV22("TRK", "\0" "3"s))},
+        {"version 4 in UTF-8", TagOf(4, FrameV24("TIT2", "\x03" + Utf8(u"Caf\u00e9")) + FrameV24("TPE1", "\0Artist"s))},
+        {"no tag", ""},
+    };
+    for (const Case& file : files) {
+        for (const ID3v2::Field& field : ID3v2::kFields) {
+            SCOPED_TRACE(file.name + ", slot " + std::to_string(field.slot));
+            TempFolder folder;
+            const auto path = folder.Path("a.mp3");
+            const std::string before = file.tag + kAudio;
+            WriteFile(path, before);
+            TID3v2 tag;
+            ASSERT_TRUE(tag.ReadTag(path));
+            TID3v2::ShownTexts shown;
+            for (const ID3v2::Field& each : ID3v2::kFields)
+                shown[each.slot] = tag.Text(each.slot);
+            tag.SetText(field.slot, "Mine");
+
+            // Shown as another text than the file holds: refused, nothing
+            // changed.
+            TID3v2::ShownTexts stale = shown;
+            stale[field.slot] = shown[field.slot]->empty() ? "Before" : "";
+            EXPECT_FALSE(tag.WriteTag(path, stale));
+            EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kChangedSinceShown);
+            EXPECT_EQ(ReadFile(path), before);
+            EXPECT_EQ(FolderNames(folder.Path("")), kJustTheFile);
+
+            // The same field not to be checked (the user typed over it).
+            TID3v2::ShownTexts typedOver = stale;
+            typedOver[field.slot].reset();
+            ASSERT_TRUE(tag.WriteTag(path, typedOver));
+            TID3v2 back;
+            ASSERT_TRUE(back.ReadTag(path));
+            EXPECT_EQ(back.Text(field.slot), field.slot == ID3v2::kTrack ? "" : "Mine");
+
+            // Shown as the file now holds it: written.
+            for (const ID3v2::Field& each : ID3v2::kFields)
+                shown[each.slot] = back.Text(each.slot);
+            tag.SetText(field.slot, "Again");
+            ASSERT_TRUE(tag.WriteTag(path, shown));
+            ASSERT_TRUE(back.ReadTag(path));
+            EXPECT_EQ(back.Text(field.slot), field.slot == ID3v2::kTrack ? "" : "Again");
+        }
+    }
+}
+
 }  // namespace

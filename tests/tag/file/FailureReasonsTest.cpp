@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+#include <ostream>
 #include <string>
 
 using namespace fixtures;
@@ -41,27 +44,30 @@ enum class Setup {
     kDaemonsInRootGroup, // the daemon user's, group root, mode 0666
 };
 
+// The user the test runs as, whoever that is.
+constexpr uid_t kItself = static_cast<uid_t>(-1);
+
 struct ReasonCase {
     const char* what;
     Setup setup;
     Call call;
-    uid_t user;  // 0: as root
+    uid_t user;  // kItself, or another user, which takes root to act as
     FailureKind why;
 };
 
 constexpr ReasonCase kCases[] = {
-    {"read, no such file", Setup::kNothing, Call::kRead, 0, FailureKind::kNoSuchFile},
-    {"save, no such file", Setup::kNothing, Call::kWrite, 0, FailureKind::kNoSuchFile},
-    {"remove, no such file", Setup::kNothing, Call::kRemove, 0, FailureKind::kNoSuchFile},
-    {"read, a folder", Setup::kFolder, Call::kRead, 0, FailureKind::kNotRegularFile},
-    {"save, a folder", Setup::kFolder, Call::kWrite, 0, FailureKind::kNotRegularFile},
-    {"read, a pipe", Setup::kPipe, Call::kRead, 0, FailureKind::kNotRegularFile},
-    {"save, a pipe", Setup::kPipe, Call::kWrite, 0, FailureKind::kNotRegularFile},
-    {"read, an empty file", Setup::kEmpty, Call::kRead, 0, FailureKind::kTooShort},
-    {"read, five bytes", Setup::kFiveBytes, Call::kRead, 0, FailureKind::kTooShort},
-    {"save, five bytes", Setup::kFiveBytes, Call::kWrite, 0, FailureKind::kTooShort},
-    {"remove, five bytes", Setup::kFiveBytes, Call::kRemove, 0, FailureKind::kTooShort},
-    {"remove, no tag", Setup::kUntagged, Call::kRemove, 0, FailureKind::kNothingToRemove},
+    {"read, no such file", Setup::kNothing, Call::kRead, kItself, FailureKind::kNoSuchFile},
+    {"save, no such file", Setup::kNothing, Call::kWrite, kItself, FailureKind::kNoSuchFile},
+    {"remove, no such file", Setup::kNothing, Call::kRemove, kItself, FailureKind::kNoSuchFile},
+    {"read, a folder", Setup::kFolder, Call::kRead, kItself, FailureKind::kNotRegularFile},
+    {"save, a folder", Setup::kFolder, Call::kWrite, kItself, FailureKind::kNotRegularFile},
+    {"read, a pipe", Setup::kPipe, Call::kRead, kItself, FailureKind::kNotRegularFile},
+    {"save, a pipe", Setup::kPipe, Call::kWrite, kItself, FailureKind::kNotRegularFile},
+    {"read, an empty file", Setup::kEmpty, Call::kRead, kItself, FailureKind::kTooShort},
+    {"read, five bytes", Setup::kFiveBytes, Call::kRead, kItself, FailureKind::kTooShort},
+    {"save, five bytes", Setup::kFiveBytes, Call::kWrite, kItself, FailureKind::kTooShort},
+    {"remove, five bytes", Setup::kFiveBytes, Call::kRemove, kItself, FailureKind::kTooShort},
+    {"remove, no tag", Setup::kUntagged, Call::kRemove, kItself, FailureKind::kNothingToRemove},
     {"read, another user's private file", Setup::kRootsPrivate, Call::kRead, kNobody, FailureKind::kNoPermission},
     {"save, another user's file that is not writable", Setup::kRootsReadable, Call::kWrite, kNobody,
      FailureKind::kNoPermission},
@@ -123,33 +129,53 @@ Seen CallAndSee(Call call, const std::string& path)
     return seen;
 }
 
-TEST(FailureReasons, EachFalseComesWithTheReasonItsStepSaw)
+// One test for each case, named by it, so that a case that cannot run here
+// is skipped alone and by its name.
+class EachFalse : public testing::TestWithParam<ReasonCase> {};
+
+void PrintTo(const ReasonCase& c, std::ostream* out)
 {
-    for (const ReasonCase& c : kCases) {
-        SCOPED_TRACE(c.what);
-        if (c.user != 0 && !CanActAsOthers())
-            GTEST_SKIP() << "needs root, to act as another user";
-        TempFolder folder;
-        const std::string path = folder.Path("a.mp3");
-        ASSERT_TRUE(MakeSetup(c.setup, folder, path));
-        if (c.user == 0) {
+    *out << c.what;
+}
+
+std::string CaseName(const testing::TestParamInfo<ReasonCase>& info)
+{
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    return name;
+}
+
+TEST_P(EachFalse, ComesWithTheReasonItsStepSaw)
+{
+    const ReasonCase& c = GetParam();
+    if (c.user != kItself && !CanActAsOthers())
+        GTEST_SKIP() << c.what << ": needs root, to act as another user";
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    ASSERT_TRUE(MakeSetup(c.setup, folder, path));
+    if (c.user == kItself) {
+        const Seen seen = CallAndSee(c.call, path);
+        EXPECT_FALSE(seen.result);
+        EXPECT_EQ(seen.kind, c.why);
+        EXPECT_EQ(seen.path, path);
+    } else {
+        const gid_t group = c.user == kDaemon ? kDaemonGroup : kNogroup;
+        const auto matched = AsUser(c.user, group, [&] {
             const Seen seen = CallAndSee(c.call, path);
-            EXPECT_FALSE(seen.result);
-            EXPECT_EQ(seen.kind, c.why);
-            EXPECT_EQ(seen.path, path);
-        } else {
-            const gid_t group = c.user == kDaemon ? kDaemonGroup : kNogroup;
-            const auto matched = AsUser(c.user, group, [&] {
-                const Seen seen = CallAndSee(c.call, path);
-                return !seen.result && seen.kind == c.why && seen.path == path;
-            });
-            EXPECT_EQ(matched, std::optional(true));
-        }
-        if (c.setup == Setup::kRootsWritable || c.setup == Setup::kDaemonsInRootGroup || c.setup == Setup::kRootsReadable) {
-            EXPECT_TRUE(ReadFile(path) == kTagged);
-        }
+            return !seen.result && seen.kind == c.why && seen.path == path;
+        });
+        EXPECT_EQ(matched, std::optional(true));
+    }
+    if (c.setup == Setup::kRootsWritable || c.setup == Setup::kDaemonsInRootGroup || c.setup == Setup::kRootsReadable) {
+        EXPECT_TRUE(ReadFile(path) == kTagged);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FailureReasons, EachFalse, testing::ValuesIn(kCases), CaseName);
 
 TEST(FailureReasons, AnExclusiveLockElsewhereRefusesTheReading)
 {

@@ -7,7 +7,7 @@
 #include "tag/file/TemporaryFile.h"
 
 #include "AsUser.h"
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "Files.h"
 #include "FuseFolder.h"
 #include "LockHolder.h"
@@ -100,11 +100,12 @@ std::vector<std::string> Without(std::vector<std::string> names, const std::vect
 
 TEST(Leftovers, AKilledSavesFileIsRemovedByTheNextAndALiveSavesIsNot)
 {
-    const FatImage fat;
-    if (!fat.Missing().empty())
-        GTEST_SKIP() << fat.Missing();
-    ASSERT_TRUE(fat.Mounted());
-    const std::string folder = fat.Path("");
+    // A FUSE view has no unnamed files: each save's file has a name.
+    const BindfsFolder view({});
+    if (!view.Missing().empty())
+        GTEST_SKIP() << view.Missing();
+    ASSERT_TRUE(view.Mounted());
+    const std::string folder = view.Path("");
     WriteFile(folder + "/a.mp3", kOld);
     WriteFile(folder + "/b.mp3", kOld);
     const std::vector<std::string> songs = {"a.mp3", "b.mp3"};

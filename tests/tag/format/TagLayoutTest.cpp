@@ -9,9 +9,9 @@ using fixtures::Bytes;
 
 namespace {
 
-TagInfo InfoWithSize(std::initializer_list<int> sizeBytes, std::int64_t fileSize)
+TagHeader InfoWithSize(std::initializer_list<int> sizeBytes, std::int64_t fileSize)
 {
-    TagInfo info;
+    TagHeader info;
     std::size_t i = 0;
     for (const int b : sizeBytes)
         info.SizeBytes[i++] = static_cast<std::uint8_t>(b);
@@ -60,7 +60,7 @@ TEST(TotalTagSize, CountsAVersion4Footer)
         {2, 0x10, 1000, 267, 267},
     };
     for (const auto& c : cases) {
-        TagInfo info = InfoWithSize({0, 0, 2, 1}, c.fileSize);
+        TagHeader info = InfoWithSize({0, 0, 2, 1}, c.fileSize);
         info.Version = static_cast<std::uint8_t>(c.version);
         info.Flags = static_cast<std::uint8_t>(c.flags);
         EXPECT_EQ(TotalTagSize(info), c.total) << c.version << " " << c.flags << " " << c.fileSize;
@@ -70,20 +70,19 @@ TEST(TotalTagSize, CountsAVersion4Footer)
 
 TEST(FillHeader, SetsAVersion3HeaderSizedForTheTexts)
 {
-    TagInfo info;
+    TagHeader info;
     info.FileSize = 1234;
     info.Version = 9;
     info.Flags = 0xFF;
-    FillHeader(info);
+    FramesToWrite frames;
+    FillHeader(info, frames);
     EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.FileSize, 1234);
 
     // A slot holds a frame's data, encoding byte first.
-    const std::string data = Bytes({0}) + "ABC";
-    info.FrameText[kTitle] = data;
-    FillHeader(info);
+    frames.FrameText[kTitle] = Bytes({0}) + "ABC";
+    FillHeader(info, frames);
     EXPECT_EQ(EncodeHeader(info), Bytes({0x49, 0x44, 0x33, 3, 0, 0, 0, 0, 0, 0x0E}));
-    EXPECT_EQ(info.FrameText[kTitle], data);
 }
 
 TEST(FillHeader, WritesTheSizeInSevenBitGroups)
@@ -99,12 +98,13 @@ TEST(FillHeader, WritesTheSizeInSevenBitGroups)
         {kMaxTagBodySize, {0x7F, 0x7F, 0x7F, 0x7F}},
     };
     for (const auto& c : cases) {
-        TagInfo info;
+        FramesToWrite frames;
         // Two frames: one of 12 bytes, the other making up the rest.
-        info.FrameText[kTitle] = Bytes({0}) + "A";
-        info.FrameText[kComment] = std::string(c.sum - 12 - 10, 'x');
-        ASSERT_EQ(FramesSize(info), c.sum);
-        FillHeader(info);
+        frames.FrameText[kTitle] = Bytes({0}) + "A";
+        frames.FrameText[kComment] = std::string(c.sum - 12 - 10, 'x');
+        ASSERT_EQ(FramesSize(frames), c.sum);
+        TagHeader info;
+        FillHeader(info, frames);
         EXPECT_EQ(info.SizeBytes, c.sizeBytes) << c.sum;
     }
 }

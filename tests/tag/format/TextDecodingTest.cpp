@@ -71,23 +71,6 @@ TEST(DecodeText, GivesEveryCharacterAsUtf8AndOneReplacementPerBrokenUnit)
         EXPECT_EQ(DecodeText(c.encoding, c.bytes), c.text) << c.name;
 }
 
-// The bound counts characters, whatever their width; a character behind it
-// is left out, even one that the bound cuts in half.
-TEST(DecodeText, KeepsAtMostTheGivenNumberOfCharacters)
-{
-    const std::string astral = "\xF0\x9F\x8E\xB5";
-    const DecodeCase cases[] = {
-        {"Latin-1", kLatin1, "abcdef", "abc"},
-        {"UTF-8 of four bytes each", kUtf8, astral + astral + astral + astral, astral + astral + astral},
-        {"UTF-16 pairs", kUtf16, Utf16LE(u"\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5"), astral + astral + astral},
-        {"the mark is no character", kUtf16, Utf16BE(u"abcd", true), "abc"},
-        {"a broken unit counts as one", kUtf8, "\x80\x80\x80\x80"s, kR + kR + kR},
-        {"a half pair behind the bound", kUtf16, Utf16LE(u"abc") + "\x3D\xD8"s, "abc"},
-    };
-    for (const DecodeCase& c : cases)
-        EXPECT_EQ(DecodeText(c.encoding, c.bytes, 3), c.text) << c.name;
-}
-
 TEST(TerminatorEnd, FindsTheFirstZeroCharacter)
 {
     EXPECT_EQ(TerminatorEnd(kLatin1, "ab\0c"s), 3u);

@@ -7,7 +7,7 @@
 // lease and no watch, as where the kernel has none, since the lease alone
 // would refuse a file mapped for writing at once. The save must see the
 // change in the bytes, say false and leave the other program's version.
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -145,7 +145,8 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
     const FileSystem systems[] = {
         {"ext4 of whole seconds",
          []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<Ext4WholeSecondsImage>(); }},
-        {"FAT through FUSE, 2 s", []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<FatImage>(); }},
+        {"a FUSE view of ext4 of whole seconds",
+         []() -> std::unique_ptr<MountedFileSystem> { return std::make_unique<CoarseBindfsFolder>(); }},
     };
     for (const FileSystem& system : systems) {
         SCOPED_TRACE(system.name);
@@ -160,9 +161,8 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
             SCOPED_TRACE(c.name);
             cases.Try(std::string(system.name) + ", " + c.name, [&](int run) {
                 SCOPED_TRACE("run " + std::to_string(run + 1));
-                // A folder of its own for each, beside ext4's lost+found, and
-                // a fresh file: fusefat cannot empty one. Removed after, as
-                // the image holds only a few.
+                // A folder of its own for each run, beside ext4's lost+found,
+                // removed after: the image holds only a few such files.
                 const std::string folder = image.Path("music" + std::to_string(++made));
                 if (::mkdir(folder.c_str(), 0755) != 0) {
                     ADD_FAILURE() << "cannot make " << folder;

@@ -213,6 +213,10 @@ TEST(ConcurrentChanges, ALinkSwappedInWhileThePathIsResolvedIsNotFollowed)
         {"the file, after the resolving", "realpath:1:" + kHeldUntilLetGo, "realpath", "openat", swapFile},
         // The first close is that of the kernel's open of the name.
         {"the file, before the resolving", "close:1:" + kHeldUntilLetGo, "close", "realpath", swapFile},
+        // The refused open of the folder is told by its own error, not by
+        // the one a later call leaves behind.
+        {"the folder, after the resolving, every close failing", "realpath:1:" + kHeldUntilLetGo + ",close:*:EIO",
+         "realpath", "openat", swapFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +236,7 @@ TEST(ConcurrentChanges, ALinkSwappedInWhileThePathIsResolvedIsNotFollowed)
         ASSERT_TRUE(held != run.trace.end() && held + 1 != run.trace.end() && (held + 1)->call == c.nextCall)
             << "the save was not held where it was meant to be";
         EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
         EXPECT_TRUE(ReadFile(folder.Path("elsewhere/a.mp3")) == other) << "the link was followed";
         EXPECT_EQ(FolderNames(folder.Path("elsewhere")), std::vector<std::string>{"a.mp3"});
     }

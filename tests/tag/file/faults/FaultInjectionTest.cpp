@@ -297,7 +297,7 @@ TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
             if (c.call == "write") {
                 EXPECT_EQ(run.reason, ID3v2::FailureKind::kNoRoom) << label;
             }
-            if (c.call == "fsync" || c.call == "pread") {
+            if (c.call == "fsync" || c.call == "pread" || c.call == "pread_proc") {
                 EXPECT_EQ(run.reason, ID3v2::FailureKind::kDriveError) << label;
             }
         }
@@ -323,8 +323,8 @@ TEST(ReplaceTagFaults, TheRewritesMakeEveryCallThatIsMadeToFail)
         for (const TracedCall& c : clean->trace)
             called.insert(c.call);
     }
-    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "fstatfs", "fstatvfs", "flock",
-                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "setlease", "getflags", "fsgetxattr", "lseek", "pread", "write",
+    for (const char* call : {"realpath", "openat", "tmpfile", "fstat", "fstatat", "statx", "fstatfs", "fstatvfs", "flock",
+                             "fcntl", "fcntl_dup", "fcntl_pipe_size", "setlease", "getflags", "fsgetxattr", "lseek", "pread", "pread_proc", "write",
                              "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "flistxattr", "fgetxattr", "fsetxattr",
                              "fremovexattr", "fchmod", "fsync", "linkat", "renameat", "close", "inotify_add_watch"})
         EXPECT_TRUE(called.count(call)) << call << " was never called, so never made to fail";

@@ -6,7 +6,8 @@
 //                       the names below ("tmpfile" is an openat with
 //                       O_TMPFILE; an ioctl is named by its request,
 //                       "getflags" for FS_IOC_GETFLAGS and so on, "ioctl"
-//                       for any other; an fcntl that duplicates a
+//                       for any other; a pread of a file of /proc (the
+//                       mount table) is "pread_proc"; an fcntl that duplicates a
 //                       descriptor is "fcntl_dup", one that sizes a pipe
 //                       "fcntl_pipe_size", one that takes a lease or sets
 //                       up its signal "setlease"), N the call's count from 1 or
@@ -26,7 +27,9 @@
 //                       there, then give ENOSPC.
 //   LUMBREL_FAULT_TRACE a file that gets one line per call: "CALL N", with
 //                       " fault" when a rule or the full disk changed it,
-//                       and " folder" when an fsync was of a folder.
+//                       " folder" when an fsync was of a folder, and
+//                       " at=NS", the CLOCK_MONOTONIC time the call was
+//                       entered, in nanoseconds.
 //   LUMBREL_FAULT_HELD  a file made when the first delay begins: the delayed
 //                       call is done, and the program is held from then on,
 //                       for the test to act at that point and no earlier.
@@ -54,15 +57,15 @@
 
 namespace {
 
-enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kFaccessat, kFstatfs, kFstatvfs, kFlock, kFcntl,
-            kFcntlDup, kFcntlPipeSize, kSetlease, kGetflags, kSetflags, kFsgetxattr, kFssetxattr, kIoctl, kLseek, kPread,
+enum Call { kRealpath, kOpenat, kTmpfile, kFstat, kFstatat, kStatx, kFaccessat, kFstatfs, kFstatvfs, kFlock, kFcntl,
+            kFcntlDup, kFcntlPipeSize, kSetlease, kGetflags, kSetflags, kFsgetxattr, kFssetxattr, kIoctl, kLseek, kPread, kPreadProc,
             kWrite, kCopyFileRange, kPipe2, kSplice, kFtruncate, kFchown, kFchmod, kFlistxattr, kFgetxattr, kFsetxattr,
             kFremovexattr, kFsync, kClose, kLinkat, kRenameat, kUnlinkat, kInotifyAddWatch, kCallCount };
 
 constexpr const char* kCallNames[kCallCount] = {
-    "realpath", "openat", "tmpfile", "fstat", "fstatat", "faccessat", "fstatfs", "fstatvfs", "flock", "fcntl",
+    "realpath", "openat", "tmpfile", "fstat", "fstatat", "statx", "faccessat", "fstatfs", "fstatvfs", "flock", "fcntl",
     "fcntl_dup", "fcntl_pipe_size", "setlease", "getflags", "setflags", "fsgetxattr", "fssetxattr", "ioctl", "lseek",
-    "pread", "write", "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "fchmod", "flistxattr", "fgetxattr",
+    "pread", "pread_proc", "write", "copy_file_range", "pipe2", "splice", "ftruncate", "fchown", "fchmod", "flistxattr", "fgetxattr",
     "fsetxattr", "fremovexattr", "fsync", "close", "linkat", "renameat", "unlinkat", "inotify_add_watch"};
 
 constexpr int kEvery = 0;
@@ -83,6 +86,7 @@ struct TraceLine {
     int n;
     bool fault;
     bool folder;
+    long long at;  // CLOCK_MONOTONIC, ns
 };
 
 constexpr int kMaxRules = 16;
@@ -168,7 +172,8 @@ void ParseRules(const char* text)
         rule.action = ErrnoNamed(colon2 + 1, static_cast<std::size_t>(end - colon2 - 1));
         if (rule.action == kDelay)
             rule.delayMs = std::atoi(colon2 + 6);
-        const bool reads = rule.call == kPread || rule.call == kCopyFileRange || rule.call == kSplice;
+        const bool reads =
+            rule.call == kPread || rule.call == kPreadProc || rule.call == kCopyFileRange || rule.call == kSplice;
         const bool sets = rule.call == kSetflags || rule.call == kFssetxattr;
         if (rule.call < 0 || (!every && rule.n <= 0) || rule.action == 0 ||
             (rule.action == kDelay && rule.delayMs <= 0) || (rule.action == kEnd && !reads) ||
@@ -246,8 +251,10 @@ void Enter(Call call, Entered& entered)
                 entered.action = rules[i].action;
             break;
         }
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
     if (traceLength < kMaxTrace)
-        trace[traceLength++] = {call, n, entered.action != 0, false};
+        trace[traceLength++] = {call, n, entered.action != 0, false, now.tv_sec * 1000000000LL + now.tv_nsec};
 }
 
 // Marks the call just traced as changed: the full disk cut it short.
@@ -318,8 +325,8 @@ void LumbrelFaultDisarm()
     if (out == nullptr)
         return;
     for (int i = 0; i < traceLength; ++i)
-        std::fprintf(out, "%s %d%s%s\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "",
-                     trace[i].folder ? " folder" : "");
+        std::fprintf(out, "%s %d%s%s at=%lld\n", kCallNames[trace[i].call], trace[i].n, trace[i].fault ? " fault" : "",
+                     trace[i].folder ? " folder" : "", trace[i].at);
     std::fclose(out);
 }
 
@@ -365,6 +372,15 @@ int fstatat(int folder, const char* path, struct stat* info, int flags)
     if (e.action > 0)
         return Fail(e.action, -1);
     return Real<int (*)(int, const char*, struct stat*, int)>("fstatat")(folder, path, info, flags);
+}
+
+int statx(int folder, const char* path, int flags, unsigned int mask, struct statx* info)
+{
+    Entered e;
+    Enter(kStatx, e);
+    if (e.action > 0)
+        return Fail(e.action, -1);
+    return Real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx")(folder, path, flags, mask, info);
 }
 
 int faccessat(int folder, const char* path, int mode, int flags)
@@ -442,10 +458,18 @@ int flock(int fd, int operation)
     return Real<int (*)(int, int)>("flock")(fd, operation);
 }
 
+// Whether fd is a file of /proc, which the kernel makes up as it is read.
+bool OfProc(int fd)
+{
+    constexpr long kProcMagic = 0x9fa0;
+    struct statfs system {};
+    return armed && Real<int (*)(int, struct statfs*)>("fstatfs")(fd, &system) == 0 && system.f_type == kProcMagic;
+}
+
 ssize_t pread(int fd, void* out, std::size_t size, off_t offset)
 {
     Entered e;
-    Enter(kPread, e);
+    Enter(OfProc(fd) ? kPreadProc : kPread, e);
     if (e.action > 0)
         return Fail<ssize_t>(e.action, -1);
     if (e.action == kEnd)

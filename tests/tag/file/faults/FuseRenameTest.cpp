@@ -6,7 +6,7 @@
 // while the folder is watched.
 #include "tag/ID3v2.h"
 
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "RewriteProcess.h"
 #include "TagFixtures.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 TEST(FuseRename, ASaveOnFuseIsOneRenameWithNoHiddenFile)
 {
-    const FatImage image;
+    const BindfsFolder image({});
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());

@@ -98,9 +98,9 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
 
 // Behind a FUSE view (bindfs) another program rewrites the file in the
 // folder beneath, with its tag changed, in the last look itself, right
-// after the look at the file's times: the kernel's lease and watch on the
-// FUSE file see nothing of a write made beneath it. The save's fresh look
-// at the file's start does.
+// after the file was opened afresh by name: the kernel's lease and watch
+// on the FUSE file see nothing of a write made beneath it. The save's
+// fresh look at the file's start does.
 TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
 {
     const BindfsFolder view({});
@@ -109,15 +109,14 @@ TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
     ASSERT_TRUE(view.Mounted());
     std::string retitled = kTagged;
     retitled[21] = 'X';
-    // The look at the times is the save's last fstatat but one (the last
-    // checks the new file's name): counted in a save of the same file.
+    // That open is the save's last openat before its rename: counted in a
+    // save of the same file.
     WriteFile(view.Beneath("dry.mp3"), kTagged);
     const RewriteResult dry = RunRewrite(view.Path("dry.mp3"), "New", {});
     ASSERT_EQ(dry.status, 0);
-    const auto looks = std::count_if(dry.trace.begin(), dry.trace.end(),
-                                     [](const TracedCall& c) { return c.call == "fstatat"; });
     WriteFile(view.Beneath("a.mp3"), kTagged);
-    RewriteProcess save(view.Path("a.mp3"), "New", {"fstatat:" + std::to_string(looks - 1) + ":" + kHeldUntilLetGo});
+    RewriteProcess save(view.Path("a.mp3"), "New",
+                        {"openat:" + std::to_string(LastBeforeTheRename(dry.trace, "openat")) + ":" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(view.Beneath("a.mp3").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);

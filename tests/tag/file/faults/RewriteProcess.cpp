@@ -31,6 +31,8 @@ std::vector<TracedCall> ReadTrace(const std::string& path)
         for (std::string mark; fields >> mark;) {
             call.fault = call.fault || mark == "fault";
             call.folder = call.folder || mark == "folder";
+            if (mark.rfind("at=", 0) == 0)
+                call.at = std::stoll(mark.substr(3));
         }
         trace.push_back(call);
     }
@@ -75,6 +77,18 @@ bool RewriteProcess::WaitUntilHeld() const
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+int LastBeforeTheRename(const std::vector<TracedCall>& trace, const std::string& call)
+{
+    int last = 0;
+    for (const TracedCall& c : trace) {
+        if (c.call == "renameat")
+            break;
+        if (c.call == call)
+            last = c.n;
+    }
+    return last;
 }
 
 RewriteResult RewriteProcess::Wait()

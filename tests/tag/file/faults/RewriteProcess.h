@@ -18,6 +18,7 @@ struct TracedCall {
     int n = 0;
     bool fault = false;
     bool folder = false;  // made on a folder's descriptor (fsync only)
+    long long at = 0;     // when it was entered: CLOCK_MONOTONIC, in nanoseconds
 };
 
 struct RewriteResult {
@@ -55,6 +56,11 @@ private:
     fixtures::TempFolder traceFolder_;
     fixtures::StartedProgram program_;
 };
+
+// The count of the last call of that name a rewrite made before its
+// rename (0: none), to hold another rewrite of a file like it there: a
+// rewrite's calls do not depend on what its file holds.
+int LastBeforeTheRename(const std::vector<TracedCall>& trace, const std::string& call);
 
 inline RewriteResult RunRewrite(const std::string& path, const std::optional<std::string>& title, const Faults& faults)
 {

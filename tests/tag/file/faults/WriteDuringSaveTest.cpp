@@ -4,7 +4,7 @@
 // from the kernel (its read lease, broken by an open for writing; its
 // inotify watch, told of a write or an attribute change), refuses, and the
 // other program's work stays in the file under its name.
-#include "FatImage.h"
+#include "BindfsFolder.h"
 #include "FreshSecond.h"
 #include "LoopImage.h"
 #include "RewriteProcess.h"
@@ -46,7 +46,7 @@ struct FileSystem {
 
 const FileSystem kCoarseClocks[] = {
     {"ext4 of whole seconds", [] { return std::unique_ptr<MountedFileSystem>(new Ext4WholeSecondsImage()); }},
-    {"FAT through FUSE, 2 s", [] { return std::unique_ptr<MountedFileSystem>(new FatImage()); }},
+    {"a FUSE view of ext4 of whole seconds", [] { return std::unique_ptr<MountedFileSystem>(new CoarseBindfsFolder()); }},
 };
 
 // Runs body(folder) once for each file system of a coarse clock, each in a
@@ -66,7 +66,7 @@ void OnCoarseClocks(const std::function<void(const std::string&)>& body)
         body(folder);
     }
     if (mounted == 0)
-        GTEST_SKIP() << "needs root and mkfs.ext4 or fusefat, to mount file systems of coarse times";
+        GTEST_SKIP() << "needs root and mkfs.ext4 (and bindfs), to mount file systems of coarse times";
 }
 
 // Writes their bytes at the place through a descriptor opened now.
@@ -141,6 +141,31 @@ TEST(WriteDuringSave, AnAttributeChangeIsKeptAndTheSaveRefused)
     EXPECT_TRUE(ReadFile(path) == kOld + kAudio);
 }
 
+// A change of mode during the save where the kernel gives no watch, as
+// on many FUSE and network file systems, and the lease is not broken by
+// it: only the change time shows it, and the last look compares it.
+TEST(WriteDuringSave, AChangeOfModeWithoutAWatchIsSeenByTheChangeTime)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    // Held after the new file has been given the old mode.
+    RewriteProcess save(path, "New", {Without("fsync:1:" + kHeldUntilLetGo)});
+    ASSERT_TRUE(save.WaitUntilHeld());
+    const struct stat before = StatOf(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const struct stat after = StatOf(path);
+    EXPECT_TRUE(after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        << "the change of mode moved more than the change time";
+    const RewriteResult run = save.Wait();
+    EXPECT_EQ(run.status, 1) << "the save gave true over the other program's change of mode";
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
+    EXPECT_TRUE(ReadFile(path) == kOld + kAudio);
+}
+
 enum class Lock { kFlock, kLockf, kOfd };
 
 bool WaitForLock(int fd, Lock kind)
@@ -161,9 +186,9 @@ bool WaitForLock(int fd, Lock kind)
 
 // A program that opens the file for writing during a save and waits for a
 // lock gets it once the save is over, and writes: the save must not have
-// renamed its file over the one that program writes into. On FAT through
-// FUSE the file must also be exactly as that program left it after two
-// such refused saves in a row.
+// renamed its file over the one that program writes into, and the file
+// must be exactly as that program left it after two such refused saves in
+// a row.
 void SaveWhileAProgramWaitsForALock(const std::string& folder, const std::string& rules)
 {
     const struct {
@@ -201,9 +226,9 @@ TEST(WriteDuringSave, AProgramWaitingForALockKeepsItsWrite)
     SaveWhileAProgramWaitsForALock(folder.Path(""), "fsync:1:delay800");
 }
 
-TEST(WriteDuringSave, OnFatThroughFuseTwoRefusalsLeaveTheFileAsTheOtherProgramWroteIt)
+TEST(WriteDuringSave, OnAFuseViewTwoRefusalsLeaveTheFileAsTheOtherProgramWroteIt)
 {
-    const FatImage image;
+    const CoarseBindfsFolder image;
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());
