@@ -89,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Check(read == (size >= 10), "ReadTag succeeds exactly when ten bytes can be read");
     Check(file.Read() == bytes, "reading does not change the file");
+    const auto id3v1 = reference::Id3v1At(bytes);
+    Check(!read || tag.HasId3v1() == id3v1.has_value(), "HasId3v1 tells of an ID3v1 tag at the end");
+    if (read && bytes.compare(0, 3, "ID3") != 0 && id3v1) {
+        const reference::Fields got{tag.Exists(), tag.Version(), tag.Size(),  tag.Title(), tag.Artist(),
+                                    tag.Album(),  tag.Track(),   tag.Year(),  tag.Genre(), tag.Comment()};
+        const reference::Fields expected = reference::ReadId3v1(bytes.substr(*id3v1));
+        if (!(got == expected))
+            fuzz::Fail("a file with only an ID3v1 tag shows its fields",
+                       Shown(got) + "\nexpected\n" + Shown(expected));
+        return 0;
+    }
     if (!read || bytes.compare(0, 3, "ID3") != 0) {
         Check(Cleared(tag), "without a tag the object stays cleared");
         return 0;

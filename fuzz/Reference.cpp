@@ -585,4 +585,42 @@ std::optional<Fields> ReadTag(const std::string& file)
     return fields;
 }
 
+std::optional<std::size_t> Id3v1At(const std::string& file)
+{
+    if (file.size() < 128 || file.compare(file.size() - 128, 3, "TAG") != 0)
+        return std::nullopt;
+    std::size_t start = 0;
+    if (file.size() >= 10 && file.compare(0, 3, "ID3") == 0) {
+        start = static_cast<std::size_t>(TagSize(file));
+        if (start == 0)
+            return std::nullopt;
+    }
+    if (file.size() - 128 < start)
+        return std::nullopt;
+    return file.size() - 128;
+}
+
+Fields ReadId3v1(const std::string& tag)
+{
+    const auto text = [&tag](std::size_t at, std::size_t size) {
+        std::string bytes = tag.substr(at, size);
+        bytes = TrimRight(bytes.substr(0, bytes.find('\0')));
+        std::string utf8;
+        for (const char c : bytes)
+            PutUtf8(static_cast<unsigned char>(c), utf8);
+        return utf8;
+    };
+    const bool version11 = tag[125] == '\0' && tag[126] != '\0';
+    Fields fields;
+    fields.title = text(3, 30);
+    fields.artist = text(33, 30);
+    fields.album = text(63, 30);
+    fields.year = Trim(text(93, 4));
+    fields.comment = text(97, version11 ? 28 : 30);
+    fields.track = version11 ? static_cast<std::uint8_t>(tag[126]) : 0;
+    if (const auto name = ID3v2::GenreName(static_cast<unsigned char>(tag[127])))
+        fields.genre = std::string(*name);
+    return fields;
+}
+
 }  // namespace reference

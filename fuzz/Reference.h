@@ -88,4 +88,17 @@ std::int32_t TagSize(const std::string& file);
 //     else of "TDRL", each genre value parsed.
 std::optional<Fields> ReadTag(const std::string& file);
 
+// Where a file's bytes have an ID3v1 tag: their last 128 bytes, when they
+// begin with "TAG" and no byte of them lies in the tag at the start (a tag
+// of size 0, larger than the file, leaves none); none otherwise.
+std::optional<std::size_t> Id3v1At(const std::string& file);
+
+// The fields of the 128 bytes of an ID3v1 tag (exists false): title at 3,
+// artist at 33, album at 63, 30 bytes each; year at 93, 4 bytes; comment at
+// 97, 30 bytes, or 28 when byte 125 is 0 and byte 126, the track, is not;
+// genre at 127, a number of the ID3v1 list, none outside it. Each text up
+// to its first zero byte, bytes 0 to 32 gone from its end (the year's from
+// both ends), each byte its Latin-1 character.
+Fields ReadId3v1(const std::string& tag);
+
 }  // namespace reference

@@ -31,6 +31,9 @@ public:
     bool Exists() const { return exists_; }
     std::uint8_t Version() const { return version_; }
     std::int32_t Size() const { return size_; }
+    // Whether the file ends with an ID3v1 tag. Where it does not begin with
+    // an ID3v2 tag, the fields are those of the ID3v1 tag.
+    bool HasId3v1() const { return hasId3v1_; }
 
     const std::string& Title() const { return title_; }
     const std::string& Artist() const { return artist_; }
@@ -77,7 +80,10 @@ public:
 
     // Rewrites the file with an ID3v2.3 tag: the seven fields, then every
     // other frame of the tag the file holds when the save runs, as
-    // tag/OldTag.h keeps them. The object is not changed.
+    // tag/OldTag.h keeps them; with no frame at all, without a tag. An
+    // ID3v1 tag at the end is written anew from the seven fields
+    // (tag/Id3v1Writing.h); a file without one gets none. The file keeps
+    // its permission bits, read-only ones too. The object is not changed.
     bool WriteTag(const std::string& fileName);
 
     // The seven fields as a caller showed them, in slot order, each as
@@ -90,7 +96,8 @@ public:
     // otherwise, nothing is written and the failure is kChangedSinceShown.
     bool WriteTag(const std::string& fileName, const ShownTexts& shown);
 
-    // Rewrites the file without its tag; false when it has none.
+    // Rewrites the file without its tag and without an ID3v1 tag at the
+    // end; false when it has neither.
     bool RemoveTag(const std::string& fileName);
 
     // Why the last ReadTag, WriteTag or RemoveTag gave false: the reason
@@ -105,6 +112,7 @@ private:
     void Take(const ID3v2::FileTag& tag);
 
     bool exists_;
+    bool hasId3v1_;
     std::uint8_t version_;
     std::int32_t size_;
     std::string title_;

@@ -1,6 +1,7 @@
 #include "tag/ReplaceTag.h"
 
 #include "tag/HeaderReading.h"
+#include "tag/Id3v1End.h"
 #include "tag/file/DataRuns.h"
 #include "tag/file/ExtendedAttributes.h"
 #include "tag/file/FileContent.h"
@@ -53,7 +54,17 @@ bool SyncFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failure& why)
+// Puts the bytes at the end of the new file, behind what the copy left
+// there (which may end in a hole, not in the file's position).
+bool WriteEnd(int fd, std::int64_t offset, const std::string& bytes, Failure* why)
+{
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 || !WriteAll(fd, bytes.data(), bytes.size()))
+        return Fail(why, FailureFromError(errno, FailureKind::kSystemError, {}));
+    return true;
+}
+
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const Id3v1Builder& keepId3v1,
+                    Failure& why)
 {
     PinnedFile file;
     if (!file.Open(fileName)) {
@@ -68,19 +79,26 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     if (!ReadHeader(file.File(), original.st_size, info, &why))
         return false;
     const bool hasOldTag = HasMarker(info);
-    if (!build && !hasOldTag)
+    std::string oldId3v1;
+    if (!ReadId3v1(file.File(), info, oldId3v1, &why))
+        return false;
+    if (!build && !hasOldTag && oldId3v1.empty())
         return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept, behind a new tag. Removing it would remove nothing.
     const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
-    if (!build && audioStart == 0)
+    if (!build && hasOldTag && audioStart == 0)
         return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
-    const std::int64_t audioLength = info.FileSize - audioStart;
+    const std::int64_t audioEnd = AudioEnd(info, oldId3v1);
+    const std::int64_t audioLength = audioEnd - audioStart;
     // What the old header and tag held when the save began, to be compared
-    // at the end: the header even where there was no tag.
-    const auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
+    // at the end: the header even where there was no tag; and the old
+    // ID3v1 tag.
+    auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
     if (!oldTag)
         return false;
+    oldTag->endOffset = audioEnd;
+    oldTag->end = oldId3v1;
     // The header again: a program that rewrote the file between the two
     // reads would have the digest taken of its new bytes, and the save go on
     // from the header it no longer holds.
@@ -99,11 +117,13 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
         if (!newTag)
             return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
     }
+    const std::string newId3v1 = !oldId3v1.empty() && keepId3v1 ? keepId3v1(file.File(), info, oldId3v1) : "";
 
     // An earlier save's leftover may hold the very room this one needs.
     RemoveLeftovers(file.Folder());
     const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
-    if (!HasRoomFor(file, tagLength, audioStart, audioLength, &why))
+    const auto endLength = static_cast<std::int64_t>(newId3v1.size());
+    if (!HasRoomFor(file, tagLength + endLength, audioStart, audioLength, &why))
         return false;
 
     TemporaryFile temporary(file.Folder());
@@ -124,6 +144,8 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     const auto notOpenedElsewhere = [&file] { return !file.OpenedForWriting(); };
     if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
         return false;
+    if (!newId3v1.empty() && !WriteEnd(temporary.Get(), tagLength + audioLength, newId3v1, &why))
+        return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
     if (::fsync(temporary.Get()) != 0)
@@ -132,7 +154,8 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why))
+    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why) ||
+        (!oldId3v1.empty() && !EndsWith(file.File(), audioEnd, oldId3v1, &why)))
         return false;
     // Another program may have written the file, or put another file under
     // its name, while it was copied: its work stays, and this rewrite is
@@ -168,11 +191,11 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, Failur
 
 }  // namespace
 
-bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why)
+bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why, const Id3v1Builder& keepId3v1)
 {
     why = {};
     try {
-        if (ReplaceTagImpl(fileName, build, why))
+        if (ReplaceTagImpl(fileName, build, keepId3v1, why))
             return true;
     } catch (const std::bad_alloc&) {
         why = FailureFromError(ENOMEM, FailureKind::kSystemError, {});

@@ -1,5 +1,6 @@
 #include "tag/ID3v2.h"
 
+#include "tag/Id3v1Writing.h"
 #include "tag/OldTag.h"
 #include "tag/ReplaceTag.h"
 #include "tag/TagReading.h"
@@ -109,6 +110,7 @@ void TID3v2::SetText(ID3v2::Slot slot, const std::string& value)
 void TID3v2::Clear()
 {
     exists_ = false;
+    hasId3v1_ = false;
     version_ = 0;
     size_ = 0;
     title_.clear();
@@ -147,6 +149,7 @@ bool TID3v2::ReadTag(const std::string& fileName)
 void TID3v2::Take(const ID3v2::FileTag& tag)
 {
     exists_ = tag.exists;
+    hasId3v1_ = tag.hasId3v1;
     version_ = tag.version;
     size_ = tag.size;
     for (const ID3v2::Field& field : ID3v2::kFields)
@@ -185,9 +188,17 @@ bool TID3v2::Write(const std::string& fileName, const ShownTexts* shown)
                 if (changed)
                     return std::optional<std::string>();
             }
-            return BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+            std::optional<std::string> tag = BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
+            // A tag must hold a frame: with none to write, the file gets
+            // no tag, as a removal leaves it.
+            if (tag && tag->size() == kHeaderSize)
+                tag->clear();
+            return tag;
         };
-        if (ReplaceTag(fileName, build, failure_))
+        const Id3v1Builder keepId3v1 = [this](int file, const TagHeader& oldHeader, const std::string& old) {
+            return Id3v1InStep(*this, file, oldHeader, old);
+        };
+        if (ReplaceTag(fileName, build, failure_, keepId3v1))
             return true;
         if (changed)
             failure_ = FailureOf(FailureKind::kChangedSinceShown, fileName);

@@ -1,6 +1,7 @@
 #include "tag/TagReading.h"
 
 #include "tag/FrameWalk.h"
+#include "tag/Id3v1End.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
@@ -8,6 +9,7 @@
 #include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/GenreNames.h"
+#include "tag/format/Id3v1.h"
 #include "tag/format/Text.h"
 #include "tag/format/TextDecoding.h"
 #include "tag/format/Unsynchronisation.h"
@@ -88,6 +90,18 @@ std::optional<std::string> GenreOfReference(const std::string& reference)
         return std::nullopt;
     const auto name = GenreName(std::stoull(reference.substr(significant)));
     return name ? std::optional<std::string>(*name) : std::nullopt;
+}
+
+// The ID3v1 tag's fields, as the tag object takes them.
+void ShowId3v1(const Id3v1Fields& fields, FileTag& tag)
+{
+    tag.texts[kTitle] = fields.title;
+    tag.texts[kArtist] = fields.artist;
+    tag.texts[kAlbum] = fields.album;
+    tag.texts[kTrack] = fields.track > 0 ? std::to_string(fields.track) : std::string();
+    tag.texts[kYear] = fields.year;
+    tag.texts[kGenre] = fields.genre;
+    tag.texts[kComment] = fields.comment;
 }
 
 bool IsNumber(const std::string& text)
@@ -256,7 +270,7 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
 
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
 {
-    // One open, and its one stat, serve the header and the frames.
+    // One open, and its one stat, serve the header, the frames and the end.
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
@@ -273,8 +287,14 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
 FileTag ReadOpenFileTag(int fd, const TagHeader& header)
 {
     FileTag tag;
-    if (!HasMarker(header))
+    std::string id3v1;
+    // A failed read of the end only leaves its tag unseen.
+    tag.hasId3v1 = ReadId3v1(fd, header, id3v1) && !id3v1.empty();
+    if (!HasMarker(header)) {
+        if (tag.hasId3v1)
+            ShowId3v1(DecodeId3v1(id3v1), tag);
         return tag;
+    }
     tag.exists = true;
     tag.version = header.Version;
     tag.size = TotalTagSize(header);

@@ -17,13 +17,16 @@ namespace ID3v2 {
 
 // What ReadTag shows of a file: whether it begins with a tag, the tag's
 // version and size, and the seven fields as reading cleans them (the track
-// as its number in decimal), with the track's total.
+// as its number in decimal), with the track's total; and whether the file
+// ends with an ID3v1 tag, whose fields are shown where there is no tag at
+// the start.
 struct FileTag {
     bool exists = false;
     std::uint8_t version = 0;
     std::int32_t size = 0;
     std::array<std::string, kSlotCount> texts;
     std::uint32_t trackTotal = 0;
+    bool hasId3v1 = false;
 };
 
 // Opens the named file for reading as other programs may and reads its tag
@@ -32,7 +35,9 @@ struct FileTag {
 // header's facts and no fields.
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
-// The tag of a file open as fd, whose header ReadHeader read.
+// The tag of a file open as fd, whose header ReadHeader read, and whether
+// the file ends with an ID3v1 tag, whose fields are the tag's where the
+// file begins with none.
 FileTag ReadOpenFileTag(int fd, const TagHeader& header);
 
 // Opens the named file for reading as ReadTag does, as other programs may,

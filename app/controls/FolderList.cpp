@@ -44,9 +44,11 @@ bool TFolderList::OpenFolder(const std::string& folder)
                             .arg(PathForDisplay(folder), QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
-    if (mayLeave_ && !mayLeave_()) {
+    if (mayLeave_) {
+        // While a question is up, the list shows the folder it would leave.
         ShowCurrentRow();
-        return false;
+        if (!mayLeave_())
+            return false;
     }
     folder_ = folder;
     contents_ = std::move(*contents);

@@ -18,8 +18,8 @@ public:
     // Makes the folder current and raises FolderChanged. Opening the current
     // folder changes nothing. A folder that cannot be read is reported in an
     // error box and the list stays as it was; the result is then false, as
-    // it is when the leave check, asked once the folder has been read,
-    // says no.
+    // it is when the leave check, asked once the folder has been read (the
+    // list showing the current folder's row meanwhile), says no.
     bool OpenFolder(const std::string& folder);
     void SetLeaveCheck(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
     // Reads the current folder again and shows its subfolders as they now

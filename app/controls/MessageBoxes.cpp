@@ -108,15 +108,30 @@ UnsavedAnswer AskToSaveEdits(QWidget* parent, const QString& text)
     }
 }
 
-bool AskToRemove(QWidget* parent, const QString& text)
+namespace {
+
+// A question whose one answer does what the text asks, Cancel the other.
+bool AskToGoOn(QWidget* parent, const QString& text, const QString& action)
 {
     TCentredMessageBox box(QMessageBox::NoIcon, text, parent, QMessageBox::Cancel, QMessageBox::Cancel,
                            QMessageBox::Cancel);
-    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    remove->setIcon(QIcon());
+    QPushButton* goOn = box.addButton(action, QMessageBox::DestructiveRole);
+    goOn->setIcon(QIcon());
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
-    return box.clickedButton() == remove;
+    return box.clickedButton() == goOn;
+}
+
+}  // namespace
+
+bool AskToRemove(QWidget* parent, const QString& text)
+{
+    return AskToGoOn(parent, text, QStringLiteral("Remove"));
+}
+
+bool AskToChangeReadOnly(QWidget* parent, const QString& text, const QString& action)
+{
+    return AskToGoOn(parent, text, action);
 }
 
 void ShowMessage(QWidget* parent, const QString& text)

@@ -26,6 +26,11 @@ UnsavedAnswer AskToSaveEdits(QWidget* parent, const QString& text);
 // false for Cancel, the default and Escape's.
 bool AskToRemove(QWidget* parent, const QString& text);
 
+// Asks whether to change a read-only file as the text describes: true for
+// the action's button ("Save", "Remove"), false for Cancel, the default
+// and Escape's.
+bool AskToChangeReadOnly(QWidget* parent, const QString& text, const QString& action);
+
 // A failure of the browsing lists (a folder that cannot be opened), shown
 // with the error symbol; the window goes on afterwards.
 void ShowError(QWidget* parent, const QString& text);

@@ -77,6 +77,12 @@ bool FileExists(const std::string& path)
     return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsReadOnly(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
 std::optional<FolderContents> ReadFolder(const std::string& folder, int& error)
 {
     DirHandle dir(opendir(folder.c_str()));

@@ -14,6 +14,10 @@ std::string CurrentFolder();
 // empty path.
 bool FileExists(const std::string& path);
 
+// Whether the file at the path is read-only to its owner: its owner's write
+// bit is not set. False where nothing can be looked at there.
+bool IsReadOnly(const std::string& path);
+
 // What a folder holds that the user browses: its subfolders and its
 // regular files (links counted as what they lead to), each list sorted as
 // the user reads it. Hidden entries, whose names begin with a '.', are left

@@ -60,6 +60,22 @@ QLineEdit* MakeValueBox(QWidget* parent)
     return box;
 }
 
+// What a removal of the file's tags deletes, as the question names it.
+QString RemoveQuestion(const TID3v2& tag)
+{
+    if (!tag.Exists())
+        return QStringLiteral("Remove the ID3v1 tag at the end of this file? Its fields are deleted.\n");
+    return QStringLiteral("Remove the whole tag of this file") +
+           (tag.HasId3v1() ? QStringLiteral(", and its ID3v1 tag at the end") : QString()) +
+           QStringLiteral("? Its seven fields and every other frame (cover art, lyrics) are deleted.\n");
+}
+
+QString ReadOnlyQuestion(const char* question, const std::string& path)
+{
+    return QStringLiteral("The file is read-only. ") + QString::fromLatin1(question) + QLatin1Char('\n') +
+           PathForDisplay(path);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -178,7 +194,11 @@ void TMainForm::ConnectEvents()
         FileList->SetFolder(folder, FolderList->Contents().files);
     });
     connect(FileList, &TFileList::Change, this, &TMainForm::FileListChange);
-    FolderList->SetLeaveCheck([this] { return MayLeaveEdits(); });
+    FolderList->SetLeaveCheck([this] {
+        // The drive list, too, shows where the window still is while asked.
+        DriveList->ShowFolder(FolderList->Folder());
+        return MayLeaveEdits();
+    });
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMainForm::RemoveButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
@@ -238,7 +258,7 @@ void TMainForm::ShowFile(const std::string& path)
         return;
     }
     ShowFacts();
-    if (!TagObject->Exists())
+    if (!TagObject->Exists() && !TagObject->HasId3v1())
         return;
     // The track shows in decimal, and not at all when there is none.
     for (const ID3v2::Field& field : ID3v2::kFields) {
@@ -260,7 +280,7 @@ void TMainForm::ShowTagAgain()
         ShowFacts();
     else
         ShowUnreadable(ShownPath);
-    const bool exists = read && TagObject->Exists();
+    const bool exists = read && (TagObject->Exists() || TagObject->HasId3v1());
     for (const ID3v2::Field& field : ID3v2::kFields) {
         TFieldEdit* box = FieldEdit(field.slot);
         if (box->Edited())
@@ -290,6 +310,16 @@ TID3v2::ShownTexts TMainForm::ShownForSave() const
 void TMainForm::ShowFacts()
 {
     TagExistsValue->setText(TagObject->Exists() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (TagObject->HasId3v1()) {
+        const QString about =
+            TagObject->Exists()
+                ? QStringLiteral("The file also ends with an ID3v1 tag, which follows each Save and Remove: a Save "
+                                 "writes it anew from the seven fields, a Remove removes it.")
+                : QStringLiteral("The fields come from the ID3v1 tag at the end of the file. A Save writes them as "
+                                 "an ID3v2.3 tag, and keeps the ID3v1 tag in step.");
+        TagExistsValue->setToolTip(about);
+        TagExistsValue->setAccessibleDescription(about);
+    }
     if (!TagObject->Exists())
         return;
     VersionValue->setText(QStringLiteral("2.") + QString::number(TagObject->Version()));
@@ -310,6 +340,9 @@ void TMainForm::ShowUnreadable(const std::string& path)
 
 void TMainForm::FormClose()
 {
+    // A closed window shows no tag, so nothing on disk is followed for it.
+    delete DiskFollower;
+    DiskFollower = nullptr;
     TagObject.reset();
 }
 
@@ -323,6 +356,10 @@ bool TMainForm::SaveFields(const std::string& path)
         ShowMessage(this, FileMessage(kSaveSentence, path, NoFileChosenText()));
         return false;
     }
+    // The user's own write protection: the save keeps it, but asks first.
+    if (IsReadOnly(path) &&
+        !AskToChangeReadOnly(this, ReadOnlyQuestion("Save the tag anyway?", path), QStringLiteral("Save")))
+        return false;
     // A field that another program changed since it was shown is not
     // written over unseen: the save refuses, and the window shows it.
     if (TagObject->WriteTag(path, ShownForSave()))
@@ -385,11 +422,13 @@ void TMainForm::RemoveButtonClick()
     }
     // Asked only where there is a tag to lose; a file without one, or one
     // that cannot be read, is told why at once by the removal itself.
-    if (TagObject->ReadTag(path) && TagObject->Exists() &&
-        !AskToRemove(this, QStringLiteral("Remove the whole tag of this file? Its seven fields and every other "
-                                          "frame (cover art, lyrics) are deleted.\n") +
-                               PathForDisplay(path)))
-        return;
+    if (TagObject->ReadTag(path) && (TagObject->Exists() || TagObject->HasId3v1())) {
+        if (IsReadOnly(path) &&
+            !AskToChangeReadOnly(this, ReadOnlyQuestion("Remove the tag anyway?", path), QStringLiteral("Remove")))
+            return;
+        if (!AskToRemove(this, RemoveQuestion(*TagObject) + PathForDisplay(path)))
+            return;
+    }
     if (!TagObject->RemoveTag(path)) {
         ShowMessage(this, FileMessage(kRemoveSentence, path, ReasonText(TagObject->LastFailure(), path)));
         return;

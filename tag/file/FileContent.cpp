@@ -106,4 +106,16 @@ bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::in
     return true;
 }
 
+bool EndsWith(int fd, std::int64_t offset, std::string_view bytes, Failure* why)
+{
+    // One byte more than expected, to see that nothing follows.
+    std::vector<char> seen(bytes.size() + 1);
+    const auto got = ReadAt(fd, offset, seen.data(), seen.size());
+    if (!got)
+        return Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+    if (*got != bytes.size() || std::memcmp(seen.data(), bytes.data(), bytes.size()) != 0)
+        return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+    return true;
+}
+
 }  // namespace ID3v2

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace ID3v2 {
 
@@ -23,5 +24,9 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
 // zeros: a sparse file's holes cost nothing. When not, *why, if given,
 // tells whether a read failed or the bytes differ or end early.
 bool SameBytes(int a, std::int64_t aOffset, int b, std::int64_t bOffset, std::int64_t length, Failure* why = nullptr);
+
+// Whether fd holds exactly the bytes from offset, and then ends. When not,
+// *why, if given, tells whether a read failed or the file changed.
+bool EndsWith(int fd, std::int64_t offset, std::string_view bytes, Failure* why = nullptr);
 
 }  // namespace ID3v2

@@ -34,7 +34,7 @@ bool StillStartsSo(int folder, const std::string& name, const struct stat& file,
         // Nothing under the name now, or something else, was put there
         // meanwhile; any other failure is the call's.
         const bool moved = opening.kind == FailureKind::kNoSuchFile || opening.kind == FailureKind::kNotRegularFile ||
-                           errno == ELOOP;
+                           opening.error == ELOOP;
         return Fail(why, moved ? FailureOf(FailureKind::kChangedMeanwhile, {}) : opening);
     }
     if (!SameFile(now, file))
@@ -44,6 +44,8 @@ bool StillStartsSo(int folder, const std::string& name, const struct stat& file,
         return false;
     if (seen->length != start.length || seen->digest != start.digest)
         return Fail(why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+    if (!start.end.empty() && !EndsWith(again.Get(), start.endOffset, start.end, why))
+        return false;
     // After the read, so that what is left unseen is as short as can be:
     // a write anywhere that moved the size or the times.
     if (!FreshStat(again.Get(), "", &now))

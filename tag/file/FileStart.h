@@ -19,6 +19,10 @@ namespace ID3v2 {
 struct FileStart {
     std::int64_t length = 0;
     std::uint64_t digest = 0;
+    // The bytes the file ends with from endOffset, where they are looked at
+    // too (an ID3v1 tag there, which a save replaces); empty for none.
+    std::int64_t endOffset = 0;
+    std::string end;
 };
 
 // The digest of the first length bytes of fd, or of all of it when it is
@@ -27,8 +31,8 @@ std::optional<FileStart> StartOf(int fd, std::int64_t length, Failure* why = nul
 
 // Whether name in the folder, opened afresh, is still the file described
 // by file, with its size and its modification and change times as the file
-// system tells them now, and begins with the same bytes. When not, *why,
-// when given, tells whether a call failed or the file changed.
+// system tells them now, and begins (and ends) with the same bytes. When
+// not, *why, when given, tells whether a call failed or the file changed.
 bool StillStartsSo(int folder, const std::string& name, const struct stat& file, const FileStart& start,
                    Failure* why = nullptr);
 

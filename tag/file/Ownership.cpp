@@ -50,7 +50,7 @@ bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* wh
 {
     if (!keepsOwners)
         return true;
-    const mode_t wanted = ModeAfterWrite(original.st_mode) | S_IWUSR;
+    const mode_t wanted = ModeAfterWrite(original.st_mode);
     struct stat now {};
     if (::fchmod(to, wanted) != 0 || ::fstat(to, &now) != 0)
         return Fail(why, FailureWithError(FailureKind::kModeNotKept, errno, {}));

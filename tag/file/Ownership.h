@@ -24,10 +24,9 @@ bool MayReplace(int file, const struct stat& original);
 // whether the owner or the group was not kept (its path is the caller's).
 bool GiveOwner(int to, const struct stat& original, bool& keepsOwners, Failure* why = nullptr);
 
-// The original's permission bits with only the owner's write bit added: the
-// file is no longer read-only, and nobody gains access they did not have.
-// Set-user-ID, set-group-ID and the sticky bit are as a write by this
-// process would leave them (SetIdBits.h).
+// The original's permission bits, a read-only file's too: the user's own
+// write protection stays. Set-user-ID, set-group-ID and the sticky bit are
+// as a write by this process would leave them (SetIdBits.h).
 // Checked afterwards, like the owner.
 bool GiveMode(int to, const struct stat& original, bool keepsOwners, Failure* why = nullptr);
 

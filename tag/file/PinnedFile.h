@@ -54,8 +54,9 @@ public:
     bool OpenedForWriting() const { return watch_.LeaseBroken(); }
 
     // What the kernel has told since the last look (an open for writing, a
-    // reported change), asked without a call of the file system: the very
-    // last check before the rename.
+    // reported change), asked without a call of the file system: a check
+    // for right before the rename (behind a stacked view, only the look by
+    // name comes after it).
     bool StillQuiet() const { return watch_.Quiet(); }
 
     // Whether the file is seen through a view stacked on another file

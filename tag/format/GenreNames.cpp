@@ -1,5 +1,6 @@
 #include "tag/format/GenreNames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ID3v2 {
@@ -40,6 +41,17 @@ std::optional<std::string_view> GenreName(unsigned long long n)
     if (n >= kGenres.size())
         return std::nullopt;
     return kGenres[n];
+}
+
+std::optional<unsigned> GenreNumber(std::string_view name)
+{
+    // The names are ASCII.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t n = 0; n < kGenres.size(); ++n)
+        if (std::equal(name.begin(), name.end(), kGenres[n].begin(), kGenres[n].end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            return static_cast<unsigned>(n);
+    return std::nullopt;
 }
 
 }  // namespace ID3v2

@@ -11,4 +11,8 @@ namespace ID3v2 {
 // The name of genre number n; none outside the list.
 std::optional<std::string_view> GenreName(unsigned long long n);
 
+// The number of the genre whose name is the text in any letter case; none
+// for a text that names none.
+std::optional<unsigned> GenreNumber(std::string_view name);
+
 }  // namespace ID3v2

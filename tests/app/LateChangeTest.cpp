@@ -30,6 +30,9 @@ QByteArray TagWithTitle(const QByteArray& title)
 class LateChangeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The shim is for this process alone: the readers the test runs (mutagen)
+    // are other programs.
+    void initTestCase() { qunsetenv("LD_PRELOAD"); }
     void init() { QVERIFY(folder_.Renew()); }
     void cleanup() { folder_.Remove(); }
 

@@ -340,9 +340,10 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
     QTest::newRow("blanks around the title")
         << Audio() << QStringList{"  Song  ", "", "", "", "", "", ""} << TagOf(3, TextFrame("TIT2", "  Song"))
         << QStringList{"Song", "", "", "", "", "", ""};
-    QTest::newRow("all boxes empty") << Audio() << none << TagOf(3, {}) << none;
+    // Nothing to write: no tag, which must hold a frame.
+    QTest::newRow("all boxes empty") << Audio() << none << QByteArray() << none;
     QTest::newRow("old tag replaced, version 4, boxes emptied")
-        << TagOf(4, FrameV24("TIT2", TextData("Old"))) + Audio() << none << TagOf(3, {}) << none;
+        << TagOf(4, FrameV24("TIT2", TextData("Old"))) + Audio() << none << QByteArray() << none;
     // 250 typed characters, the most a box takes, come back whole.
     const QString longest(250, QLatin1Char('w'));
     QTest::newRow("250 characters in every box")
@@ -386,7 +387,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack_data()
     for (const auto& row : tracks) {
         const QByteArray stored(row.stored);
         QTest::newRow(qPrintable(QStringLiteral("track '%1'").arg(row.typed)))
-            << Audio() << track(row.typed) << (stored.isEmpty() ? TagOf(3, {}) : TagOf(3, TextFrame("TRCK", row.stored)))
+            << Audio() << track(row.typed) << (stored.isEmpty() ? QByteArray() : TagOf(3, TextFrame("TRCK", row.stored)))
             << track(row.stored);
     }
 }
@@ -410,7 +411,7 @@ void MainFormTest::saveWritesBoxesAndShowsReadBack()
 
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(ReadFile(folder_.PathOf("song.mp3")), tag + Audio());
-    QCOMPARE(window.Boxes(), TagBoxes(tag.size(), fields));
+    QCOMPARE(window.Boxes(), tag.isEmpty() ? NoTagBoxes() : TagBoxes(tag.size(), fields));
     QCOMPARE(FolderNames(), std::vector<std::string>{"song.mp3"});  // nothing left beside it
 }
 

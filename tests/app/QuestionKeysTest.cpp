@@ -7,8 +7,17 @@
 #include "TestFolder.h"
 #include "WindowDriver.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
 #include <QListWidget>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +45,8 @@ private slots:
     void downPressedFastThenEnterSavesTheEdits();
     void afterCancelTheListMovesOnFromTheFileAskedAbout();
     void onlyABoxThatDiffersFromWhatItShowedIsAnEdit();
+    void theFolderAndDriveListsShowWhereTheWindowIsWhileAsked_data();
+    void theFolderAndDriveListsShowWhereTheWindowIsWhileAsked();
 
 private:
     TestFolder folder_;
@@ -164,6 +175,72 @@ void QuestionKeysTest::onlyABoxThatDiffersFromWhatItShowedIsAnEdit()
         QCOMPARE(Chosen(*window.List("FileList")), other);
         other = other == "a.mp3" ? QStringLiteral("b.mp3") : QStringLiteral("a.mp3");
     }
+}
+
+void QuestionKeysTest::theFolderAndDriveListsShowWhereTheWindowIsWhileAsked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("answer");
+    for (const char* how : {"a subfolder", "the root volume"})
+        for (const char* answer : {"Cancel", "Discard"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, answer))) << how << answer;
+}
+
+// Leaving the folder with edits: while the question is up, the folder and
+// drive lists still show the folder the file is in; afterwards, the
+// answer's. The drive is a file system of its own, mounted under /mnt.
+void QuestionKeysTest::theFolderAndDriveListsShowWhereTheWindowIsWhileAsked()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    QString start = folder_.Path();
+    QByteArray mountPoint;
+    const auto unmount = qScopeGuard([&mountPoint] {
+        if (!mountPoint.isEmpty()) {
+            QProcess::execute(QStringLiteral("umount"), {QString::fromLocal8Bit(mountPoint)});
+            QDir().rmdir(QString::fromLocal8Bit(mountPoint));
+        }
+    });
+    if (how == "the root volume") {
+        if (geteuid() != 0)
+            QSKIP("mounting a file system takes root");
+        QByteArray point("/mnt/lumbrel-drive-XXXXXX");
+        if (mkdtemp(point.data()) == nullptr)
+            QSKIP("no folder can be made under /mnt");
+        mountPoint = point;
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "lumbrel", QString::fromLocal8Bit(point)}) != 0)
+            QSKIP("no tmpfs can be mounted here");
+        start = QString::fromLocal8Bit(point);
+        WriteFile(start + "/a.mp3", TitledTag("Title A") + Audio());
+    }
+    QVERIFY(QDir(start).mkdir(QStringLiteral("sub")));
+    WindowDriver window(start);
+    MessageBoxCatcher catcher;
+    catcher.AnswerQuestionsWith(answer);
+    QListWidget* folders = window.List("FolderList");
+    auto* drives = qobject_cast<QComboBox*>(window.Control("DriveList"));
+    const QString folderBefore = folders->currentItem()->text();
+    const QString driveBefore = drives->currentText();
+    QStringList whileUp;
+    catcher.WhileUp([&] { whileUp << folders->currentItem()->text() << drives->currentText(); });
+    window.ClickFile("a.mp3");
+    window.Type("TitleEdit", QStringLiteral("Mine"));
+    if (how == "a subfolder") {
+        window.DoubleClickFolder("sub");
+    } else {
+        QCOMPARE(driveBefore, QString::fromLocal8Bit(mountPoint));
+        QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+        drives->showPopup();
+        QAbstractItemView* view = drives->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    }
+    QCOMPARE(catcher.Boxes().size(), std::size_t{1});
+    QCOMPARE(whileUp, (QStringList{folderBefore, driveBefore}));
+    const bool stayed = answer == "Cancel";
+    QCOMPARE(folders->currentItem()->text() == folderBefore, stayed);
+    if (how == "the root volume")
+        QCOMPARE(drives->currentText() == driveBefore, stayed);
 }
 
 QTEST_MAIN(QuestionKeysTest)

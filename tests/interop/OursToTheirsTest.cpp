@@ -54,7 +54,8 @@ TEST_P(OursToTheirs, ThePeerReadsExactlyTheFieldsWritten)
             ASSERT_TRUE(view) << peer.name << " failed on the file";
             PeerFields want = set.reads;
             want.insert(kept.begin(), kept.end());
-            EXPECT_EQ(view->hasTag, peer.seesFramelessTag || !want.empty());
+            // A save with no frame to write leaves the file without a tag.
+            EXPECT_EQ(view->hasTag, !want.empty());
             if (!view->version.empty()) {
                 EXPECT_EQ(view->version, "2.3");
             }

@@ -199,11 +199,11 @@ std::optional<PeerView> ReadWithId3v2(const std::string& path)
 const std::vector<PeerReader>& PeerReaders()
 {
     static const std::vector<PeerReader> readers = {
-        {"mutagen", MutagenMissing, ReadWithMutagen, true},
-        {"ffprobe", [] { return MissingProgram("ffprobe"); }, ReadWithFfprobe, false},
-        {"exiftool", [] { return MissingProgram("exiftool"); }, ReadWithExiftool, true},
-        {"eyeD3", EyeD3Missing, ReadWithEyeD3, true},
-        {"id3v2", [] { return MissingProgram("id3v2"); }, ReadWithId3v2, false},
+        {"mutagen", MutagenMissing, ReadWithMutagen},
+        {"ffprobe", [] { return MissingProgram("ffprobe"); }, ReadWithFfprobe},
+        {"exiftool", [] { return MissingProgram("exiftool"); }, ReadWithExiftool},
+        {"eyeD3", EyeD3Missing, ReadWithEyeD3},
+        {"id3v2", [] { return MissingProgram("id3v2"); }, ReadWithId3v2},
     };
     return readers;
 }

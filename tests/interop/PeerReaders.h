@@ -27,9 +27,6 @@ struct PeerReader {
     std::string (*missing)();
     // None when the reader failed to run or its output made no sense.
     std::optional<PeerView> (*read)(const std::string& path);
-    // False for a reader that reports a tag of a header alone, with no
-    // frame, as no tag at all.
-    bool seesFramelessTag;
 };
 
 const std::vector<PeerReader>& PeerReaders();

@@ -154,4 +154,20 @@ std::string Audio(std::size_t size)
     return bytes;
 }
 
+std::string Id3v1Tag(const std::string& title, const std::string& artist, const std::string& album,
+                     const std::string& year, const std::string& comment, int track, int genre)
+{
+    const auto field = [](const std::string& text, std::size_t size) {
+        std::string bytes = text.substr(0, size);
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    std::string tag = "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4);
+    if (track != 0)
+        tag += field(comment, 28) + '\0' + static_cast<char>(track);
+    else
+        tag += field(comment, 30);
+    return tag + static_cast<char>(genre);
+}
+
 }  // namespace fixtures

@@ -64,4 +64,9 @@ std::string Unsynchronise(const std::string& bytes);
 // Bytes that stand for audio: not a tag, and different at every offset.
 std::string Audio(std::size_t size);
 
+// An ID3v1 tag of the texts' bytes as given, each padded with zero bytes:
+// version 1.1 with a comment of 28 bytes where track is not 0.
+std::string Id3v1Tag(const std::string& title, const std::string& artist, const std::string& album,
+                     const std::string& year, const std::string& comment, int track, int genre);
+
 }  // namespace fixtures

@@ -158,7 +158,8 @@ TEST(SaveKeepsFrames, TheTrackTotal)
         c.set(tag);
         ASSERT_TRUE(tag.WriteTag(path));
         const std::string frames = c.written.empty() ? "" : TextFrame("TRCK", c.written);
-        EXPECT_EQ(ReadFile(path), HeaderFor(frames.size()) + frames + SavedAudio());
+        // With no frame left the file has no tag.
+        EXPECT_EQ(ReadFile(path), (frames.empty() ? "" : HeaderFor(frames.size()) + frames) + SavedAudio());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tag/ID3v2.h"
 #include "tag/format/TagLayout.h"
 
+#include "AsUser.h"
 #include "TagFixtures.h"
 
 #include <fcntl.h>
@@ -49,7 +50,8 @@ void ExpectWritten(const WrittenFrames& c)
     TID3v2 tag;
     c.fill(tag);
     ASSERT_TRUE(tag.WriteTag(path));
-    EXPECT_EQ(ReadFile(path), HeaderFor(c.frames.size()) + c.frames + kAudio);
+    // A tag must hold a frame: with none, the file gets no tag.
+    EXPECT_EQ(ReadFile(path), (c.frames.empty() ? "" : HeaderFor(c.frames.size()) + c.frames) + kAudio);
 }
 
 TEST(WriteTag, PutsTheTagOfTheFormatInFrontOfAnUntaggedFile)
@@ -248,19 +250,42 @@ TEST(ReplaceTag, FailsWhileAnotherProgramHasTheFileLocked)
     }
 }
 
-TEST(ReplaceTag, ClearsTheReadOnlyStateButNeverWidensAccess)
+// The user's own write protection stays: a save gives the new file the
+// very permission bits of the old one, saved by the owner and by root
+// (set-user-ID as a write by each leaves it).
+TEST(ReplaceTag, KeepsTheModeAsItWas)
 {
-    const std::pair<mode_t, mode_t> cases[] = {
-        {0444, 0644}, {0400, 0600}, {0600, 0600}, {0640, 0640}, {0755, 0755},
+    struct Case {
+        mode_t mode;
+        mode_t byOwner;
+        mode_t byRoot;
     };
-    for (const auto& [before, after] : cases) {
-        TempFolder folder;
-        const auto path = folder.Path("a.mp3");
-        WriteFile(path, kAudio);
-        ASSERT_EQ(::chmod(path.c_str(), before), 0);
-        TID3v2 tag = TitleOnly("ABC");
-        ASSERT_TRUE(tag.WriteTag(path)) << std::oct << before;
-        EXPECT_EQ(StatOf(path).st_mode & 07777, after) << std::oct << before;
+    const Case cases[] = {
+        {0444, 0444, 0444}, {0400, 0400, 0400}, {0600, 0600, 0600},
+        {0640, 0640, 0640}, {0755, 0755, 0755}, {04755, 0755, 04755},
+    };
+    const bool root = CanActAsOthers();
+    for (const Case& c : cases) {
+        for (const bool byRoot : {false, true}) {
+            if (byRoot && !root)
+                continue;
+            SCOPED_TRACE(std::to_string(c.mode) + (byRoot ? " by root" : " by the owner"));
+            TempFolder folder;
+            ASSERT_EQ(::chmod(folder.Path("").c_str(), 0777), 0);
+            const auto path = folder.Path("a.mp3");
+            WriteFile(path, kAudio);
+            // As root, the owner is another user.
+            if (root) {
+                ASSERT_EQ(::chown(path.c_str(), kDaemon, kDaemonGroup), 0);
+            }
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+            const auto save = [path] { return TitleOnly("ABC").WriteTag(path); };
+            EXPECT_EQ(root && !byRoot ? AsUser(kDaemon, kDaemonGroup, save) : std::optional<bool>(save()), true);
+            EXPECT_EQ(StatOf(path).st_mode & 07777, byRoot ? c.byRoot : c.byOwner);
+            TID3v2 back;
+            ASSERT_TRUE(back.ReadTag(path));
+            EXPECT_EQ(back.Title(), "ABC");
+        }
     }
 }
 

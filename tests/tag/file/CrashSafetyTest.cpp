@@ -32,9 +32,11 @@ TID3v2 Titled(int n)
     return tag;
 }
 
+// The file ends with an ID3v1 tag, which each rewrite writes anew: the end
+// is as whole as the start after every kill.
 std::string ContentAfterWrite(int n, const std::string& audio)
 {
-    return *ID3v2::BuildTag(Titled(n)) + audio;
+    return *ID3v2::BuildTag(Titled(n)) + audio + Id3v1Tag("Version " + std::to_string(n), "", "", "", "", 0, 255);
 }
 
 // What each kill met, as measured: whether the rewrite had begun, whether

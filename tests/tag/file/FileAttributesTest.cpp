@@ -87,8 +87,6 @@ TEST(SaveKeeps, EveryEntryOfTheAccessControlList)
         Acl({{kAclUserObj, 6}, {kAclUser, 7, kDaemon}, {kAclGroupObj, 6}, {kAclMask, 4}, {kAclOther, 0}});
     const std::string readOnly =
         Acl({{kAclUserObj, 4}, {kAclUser, 4, kDaemon}, {kAclGroupObj, 4}, {kAclMask, 4}, {kAclOther, 0}});
-    const std::string readOnlyMadeWritable =
-        Acl({{kAclUserObj, 6}, {kAclUser, 4, kDaemon}, {kAclGroupObj, 4}, {kAclMask, 4}, {kAclOther, 0}});
     const Case cases[] = {
         // The mask, not the owning group, is what the mode's group bits
         // show: rewriting the file from the mode alone gives the owning
@@ -97,8 +95,7 @@ TEST(SaveKeeps, EveryEntryOfTheAccessControlList)
         {"an extra group", 0640, extraGroup, false, extraGroup, 0660},
         {"a denied user", 0644, deniedUser, false, deniedUser, 0644},
         {"a mask narrower than the entries", 0640, narrowMask, false, narrowMask, 0640},
-        {"a read-only file: only the owner's write bit is added", 0440, readOnly, false, readOnlyMadeWritable,
-         0640},
+        {"a read-only file stays so", 0440, readOnly, false, readOnly, 0440},
         {"no ACL, in a folder with a default ACL", 0640, std::nullopt, true, std::nullopt, 0640},
         {"an ACL of its own, in a folder with a default ACL", 0640, extraUser, true, extraUser, 0660},
     };

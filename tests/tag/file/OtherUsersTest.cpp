@@ -112,7 +112,7 @@ TEST_F(SharedFolder, AnAttributeTheOwnerCannotSetIsRefused)
 }
 
 // The owner saves an own read-only file: it keeps its owner, its group, its
-// ACL and the attributes the owner can see; it is no longer read-only. A
+// ACL and the attributes the owner can see; it stays read-only. A
 // trusted attribute, which only root can see or set, is not the owner's to
 // keep.
 TEST_F(SharedFolder, TheOwnerSavesAnOwnReadOnlyFile)
@@ -132,12 +132,10 @@ TEST_F(SharedFolder, TheOwnerSavesAnOwnReadOnlyFile)
     const struct stat after = StatOf(path_);
     EXPECT_EQ(after.st_uid, kDaemon);
     EXPECT_EQ(after.st_gid, kDaemonGroup);
-    EXPECT_EQ(after.st_mode & 07777, 0644u);
-    const std::string writable =
-        Acl({{kAclUserObj, 6}, {kAclUser, 4, kNobody}, {kAclGroupObj, 4}, {kAclMask, 4}, {kAclOther, 4}});
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
     std::string got(64, '\0');
     const ssize_t size = ::getxattr(path_.c_str(), "system.posix_acl_access", got.data(), got.size());
-    EXPECT_EQ(got.substr(0, size < 0 ? 0 : static_cast<std::size_t>(size)), writable);
+    EXPECT_EQ(got.substr(0, size < 0 ? 0 : static_cast<std::size_t>(size)), acl);
     char rating = 0;
     EXPECT_EQ(::getxattr(path_.c_str(), "user.rating", &rating, 1), 1);
     EXPECT_EQ(rating, '4');

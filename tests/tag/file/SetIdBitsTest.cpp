@@ -1,7 +1,7 @@
 // A save leaves the set-user-ID, set-group-ID and sticky bits as a write in
 // place by the same user would: each mode is written once for real, by
 // root and by the owner, and the save must give the file what that write
-// left (with the owner's write bit, which a save adds).
+// left.
 #include "tag/ID3v2.h"
 
 #include "AsUser.h"
@@ -76,7 +76,7 @@ TEST(SetIdBits, ASaveLeavesThemAsAWriteBySameUser)
                                  return tag.WriteTag(path);
                              }),
                       true);
-            EXPECT_EQ(StatOf(saved).st_mode & 07777, *expected | S_IWUSR);
+            EXPECT_EQ(StatOf(saved).st_mode & 07777, *expected);
             EXPECT_EQ(StatOf(saved).st_uid, kDaemon);
         }
 }

@@ -36,9 +36,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The title's text in the old tag, and a place well inside the audio.
+// The file ends with an ID3v1 tag. The title's text in the old tag, a place
+// well inside the audio, and the title in the ID3v1 tag.
+const std::string kId3v1 = Id3v1Tag("Old", "", "", "", "", 0, 255);
 constexpr std::size_t kInTheTag = 21;
 constexpr std::size_t kInTheAudio = (3u << 20) + 17;
+const std::size_t kInTheId3v1 = kOld.size() + kAudio.size() + 3;
 const std::string kTheirs = "Thr";
 
 enum class How { kWriteInPlace, kSecondWriteThroughAMapping };
@@ -68,7 +71,7 @@ struct Unmapper {
 bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
 {
     const std::string path = folder + "/a.mp3";
-    std::string theirs = kOld + kAudio;
+    std::string theirs = kOld + kAudio + kId3v1;
     WaitForAFreshSecond();
     WriteFile(path, theirs);
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -118,6 +121,8 @@ const Case kCases[] = {
     {"a write in place into the audio", kInTheAudio, How::kWriteInPlace},
     {"a second write through a mapping into the old tag", kInTheTag, How::kSecondWriteThroughAMapping},
     {"a second write through a mapping into the audio", kInTheAudio, How::kSecondWriteThroughAMapping},
+    {"a write in place into the ID3v1 tag", kInTheId3v1, How::kWriteInPlace},
+    {"a second write through a mapping into the ID3v1 tag", kInTheId3v1, How::kSecondWriteThroughAMapping},
 };
 
 // Where the kernel wrote the dirty page back meanwhile, the second write

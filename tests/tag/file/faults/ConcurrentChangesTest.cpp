@@ -242,6 +242,34 @@ TEST(ConcurrentChanges, ALinkSwappedInWhileThePathIsResolvedIsNotFollowed)
     }
 }
 
+// The last look's fresh open of the name refused as for a link put there
+// meanwhile (ELOOP), and the close after it failing too: the refusal is
+// told by the open's own error, a change meanwhile, not by the close's.
+TEST(ConcurrentChanges, ALinkAtTheLastLookIsToldByTheOpensOwnError)
+{
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    WriteFile(path, kOld + kAudio);
+    const RewriteResult dry = RunRewrite(path, "Dry", {});
+    ASSERT_EQ(dry.status, 0);
+    const int open = LastBeforeTheRename(dry.trace, "openat");
+    const auto opened = std::find_if(dry.trace.begin(), dry.trace.end(),
+                                     [open](const TracedCall& t) { return t.call == "openat" && t.n == open; });
+    const auto closed =
+        std::find_if(opened, dry.trace.end(), [](const TracedCall& t) { return t.call == "close"; });
+    ASSERT_NE(closed, dry.trace.end());
+
+    WriteFile(path, kOld + kAudio);
+    const RewriteResult run = RunRewrite(
+        path, "New", {"openat:" + std::to_string(open) + ":ELOOP,close:" + std::to_string(closed->n) + ":EIO"});
+    EXPECT_EQ(std::count_if(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }), 2)
+        << "the faults were not injected";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile);
+    EXPECT_TRUE(ReadFile(path) == kOld + kAudio);
+    EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});
+}
+
 // A folder on the resolved path swapped for a link to another folder that
 // holds another name of the same file (a hard link): every look at the file
 // finds the file that was opened, and only the open of the folder, which

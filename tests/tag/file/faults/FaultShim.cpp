@@ -120,7 +120,7 @@ int ErrnoNamed(const char* name, std::size_t length)
         {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EINTR", EINTR}, {"EACCES", EACCES}, {"EPERM", EPERM},
         {"EXDEV", EXDEV}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL},
         {"EWOULDBLOCK", EWOULDBLOCK}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}, {"ENOENT", ENOENT},
-        {"EMFILE", EMFILE}, {"EBUSY", EBUSY}, {"EISDIR", EISDIR}, {"EEXIST", EEXIST}};
+        {"EMFILE", EMFILE}, {"EBUSY", EBUSY}, {"EISDIR", EISDIR}, {"EEXIST", EEXIST}, {"ELOOP", ELOOP}};
     for (const Named& e : kErrnos)
         if (std::strlen(e.name) == length && std::strncmp(e.name, name, length) == 0)
             return e.value;

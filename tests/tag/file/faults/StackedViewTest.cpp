@@ -198,8 +198,8 @@ const Writer kWriters[] = {
 };
 
 // Behind a view the look by name is the save's last step: after it, up to
-// the rename, nothing but the closing of the descriptors it opened; the
-// new file's own descriptor was closed (its duplicate taken) before it.
+// the rename, nothing but the close of the file it opened afresh; the new
+// file's own descriptor was closed (its duplicate taken) before it.
 TEST(StackedView, TheLastLookIsTheLastStepBeforeTheRename)
 {
     OnEveryView([](const View& view) {
@@ -212,11 +212,13 @@ TEST(StackedView, TheLastLookIsTheLastStepBeforeTheRename)
         const auto look = std::find_if(std::make_reverse_iterator(rename), run.trace.rend(),
                                        [](const TracedCall& c) { return c.call == "statx"; });
         ASSERT_NE(look, run.trace.rend()) << "no look at the file's size and times before the rename";
-        const auto duplicate = std::find_if(std::make_reverse_iterator(rename), run.trace.rend(),
+        const auto duplicate = std::find_if(look, run.trace.rend(),
                                             [](const TracedCall& c) { return c.call == "fcntl_dup"; });
-        EXPECT_GT(duplicate - look, 0) << "the new file was closed after the last look";
+        EXPECT_NE(duplicate, run.trace.rend()) << "the new file's descriptor was not closed before the last look";
+        std::vector<std::string> after;
         for (auto c = look.base(); c != rename; ++c)
-            EXPECT_EQ(c->call, "close") << "a call between the last look and the rename";
+            after.push_back(c->call);
+        EXPECT_EQ(after, std::vector<std::string>{"close"}) << "calls between the last look and the rename";
     });
 }
 
