@@ -2,7 +2,9 @@
 // run, and their ratio; "--read", "--rewrite", "--folder-list" or
 // "--key-under-churn" runs that figure alone.
 // With a mode argument of its own child processes it is one of them instead,
-// run to be counted or measured from outside.
+// run to be counted or measured from outside. "--big-tag" runs the saves of
+// large tags alone ("--rewrite" runs them too).
+#include "BigTagBench.h"
 #include "FolderListBench.h"
 #include "KeyUnderChurnBench.h"
 #include "ReadBench.h"
@@ -29,8 +31,9 @@ int main(int argc, char** argv)
     const bool readOnly = mode == "--read";
     const bool rewriteOnly = mode == "--rewrite";
     const bool churnOnly = mode == "--key-under-churn";
-    if (!mode.empty() && !folderListOnly && !readOnly && !rewriteOnly && !churnOnly) {
-        std::fprintf(stderr, "usage: %s [--read | --rewrite | --folder-list | --key-under-churn]\n", argv[0]);
+    const bool bigTagOnly = mode == "--big-tag";
+    if (!mode.empty() && !folderListOnly && !readOnly && !rewriteOnly && !churnOnly && !bigTagOnly) {
+        std::fprintf(stderr, "usage: %s [--read | --rewrite | --big-tag | --folder-list | --key-under-churn]\n", argv[0]);
         return 2;
     }
 
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
         bench::RunReadBench(work);
     if (mode.empty() || rewriteOnly)
         bench::RunRewriteBench(work);
+    if (mode.empty() || rewriteOnly || bigTagOnly)
+        bench::RunBigTagBench(work);
     if (mode.empty() || folderListOnly)
         bench::RunFolderListBench(work);
     if (mode.empty() || churnOnly)

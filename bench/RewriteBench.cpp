@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -68,11 +70,15 @@ bool Tools(const std::vector<std::vector<std::string>>& steps)
 }
 
 // Peak resident memory, in KiB, of a child doing one WriteTag on the file.
+}  // namespace
+
 long PeakKiB(const std::string& path)
 {
     const fixtures::RunResult child = fixtures::Run({fixtures::SelfPath(), "--write-tag", path});
-    return child.exitCode == 0 ? child.usage.ru_maxrss : -1;
+    return child.exitCode == 0 && !child.out.empty() ? std::strtol(child.out.c_str(), nullptr, 10) : -1;
 }
+
+namespace {
 
 // A file of 10 GiB that holds 4 KiB of data behind its tag, the rest
 // holes: a save reads and writes its data alone, so it takes about as long
@@ -116,7 +122,18 @@ void RunSparseRewrite(const std::string& workFolder)
 int WriteTagMode(const std::string& path)
 {
     TID3v2 tag = NewFields();
-    return tag.WriteTag(path) ? 0 : 1;
+    if (!tag.WriteTag(path))
+        return 1;
+    // The peak of this program alone: the rusage of a child also counts
+    // what it shared of its parent's memory before it started the program.
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("%ld\n", std::strtol(line + 6, nullptr, 10));
+    if (status != nullptr)
+        std::fclose(status);
+    return 0;
 }
 
 void RunRewriteBench(const std::string& workFolder)

@@ -6,7 +6,8 @@
 # part of scripts/test.sh.
 #   scripts/bench.sh                 every figure
 #   scripts/bench.sh --read          the read alone
-#   scripts/bench.sh --rewrite       the rewrite alone
+#   scripts/bench.sh --rewrite       the rewrites alone, of small tags and large ones
+#   scripts/bench.sh --big-tag       the saves and removals of large tags alone
 #   scripts/bench.sh --folder-list   the folder listing alone
 #   scripts/bench.sh --key-under-churn   a key answered while a folder fills and empties
 #   scripts/bench.sh --exit          the exit alone

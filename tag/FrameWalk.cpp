@@ -3,6 +3,7 @@
 #include "tag/format/Coding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace ID3v2 {
@@ -14,8 +15,13 @@ FrameSource::FrameSource(int fd, std::int64_t end, bool resynchronise)
 
 std::size_t FrameSource::Read(std::int64_t offset, char* out, std::size_t size)
 {
+    // A resynchronised read also gives none for an offset already passed,
+    // which is no failure of the file system.
+    errno = 0;
     const auto got = resynchronise_ ? resynchronising_.Read(offset - static_cast<std::int64_t>(kHeaderSize), out, size)
                                     : plain_.Read(offset, out, size);
+    if (!got && error_ == 0)
+        error_ = errno;
     return got.value_or(0);
 }
 
@@ -26,7 +32,13 @@ bool FrameSource::FileEnded(std::size_t got, std::size_t wanted) const
 
 bool FrameSource::Reaches(std::int64_t position)
 {
-    return !resynchronise_ || resynchronising_.Reaches(position - static_cast<std::int64_t>(kHeaderSize));
+    if (!resynchronise_)
+        return true;
+    errno = 0;
+    const bool reaches = resynchronising_.Reaches(position - static_cast<std::int64_t>(kHeaderSize));
+    if (!reaches && error_ == 0)
+        error_ = errno;
+    return reaches;
 }
 
 namespace {
@@ -73,18 +85,22 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 
 }  // namespace
 
-void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
+bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
 {
     const int version = tag.Version;
     if (version < 2 || version > 4 || TotalTagSize(tag) == 0)
-        return;
+        return true;
     // In version 2 this flag means a compression that was never defined.
     if (version == 2 && (tag.Flags & kExtendedHeaderFlag))
-        return;
+        return true;
     const std::int64_t end = FramesEnd(tag);
     // Version 4 unsynchronises each frame's data on its own.
     const bool resynchronise = (tag.Flags & kUnsynchronisationFlag) != 0 && version < 4;
     FrameSource source(fd, end, resynchronise);
+    const auto ended = [&source] {
+        errno = source.Error();
+        return source.Error() == 0;
+    };
 
     std::int64_t position = kHeaderSize;
     if (version >= 3 && (tag.Flags & kExtendedHeaderFlag)) {
@@ -92,7 +108,7 @@ void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const F
         // whole extended header, in 7-bit groups, in version 4.
         char size[4];
         if (source.Read(position, size, sizeof size) < sizeof size)
-            return;
+            return ended();
         position += version == 3 ? static_cast<std::int64_t>(sizeof size + DecodeBigEndian(size, 4))
                                  : static_cast<std::int64_t>(
                                        DecodeSevenBitGroups(size).value_or(DecodeBigEndian(size, 4)));
@@ -103,7 +119,7 @@ void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const F
     while (position < end) {
         char header[kFrameHeaderSize];
         if (source.Read(position, header, headerSize) < headerSize || !IsUpperCaseLetter(header[0]))
-            return;
+            return ended();
         FrameHeader frame;
         frame.id = std::string_view(header, idSize);
         frame.dataStart = position + static_cast<std::int64_t>(headerSize);
@@ -116,9 +132,10 @@ void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const F
             frame.format = static_cast<std::uint8_t>(header[9]);
         }
         if (!visit(frame, source))
-            return;
+            return ended();
         position = frame.dataEnd;
     }
+    return ended();
 }
 
 }  // namespace ID3v2

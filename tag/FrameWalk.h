@@ -31,10 +31,15 @@ public:
     // its positions being the file's own.
     bool Reaches(std::int64_t position);
 
+    // The error number of a read that failed, as the file system gave it;
+    // 0 while none did. A failed read reads as the end of the bytes.
+    int Error() const { return error_; }
+
 private:
     TagRegionReader plain_;
     ResynchronisingReader resynchronising_;
     bool resynchronise_;
+    int error_ = 0;
 };
 
 // One frame as its header describes it. Its data runs from dataStart to
@@ -53,7 +58,8 @@ struct FrameHeader {
 // with an upper-case letter (padding), at a frame header that the tag does
 // not hold whole, or when visit gives false; it never reads behind the tag.
 // A tag that claims more than the file holds, or that the program cannot
-// read (version 2 compression, an unknown version), has no frames.
-void ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+// read (version 2 compression, an unknown version), has no frames. False,
+// with errno set, when a read failed: the walk then ended early.
+bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
 
 }  // namespace ID3v2

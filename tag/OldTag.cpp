@@ -3,23 +3,33 @@
 #include "tag/FrameWalk.h"
 #include "tag/TagReading.h"
 #include "tag/TagWriting.h"
+#include "tag/format/ChapterFrames.h"
 #include "tag/format/CommentFrame.h"
 #include "tag/format/FrameFlags.h"
 #include "tag/format/FrameText.h"
 #include "tag/format/PeopleList.h"
 #include "tag/format/Text.h"
+#include "tag/format/TextDecoding.h"
 #include "tag/format/Timestamps.h"
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V22Frames.h"
+#include "tag/format/V23Frame.h"
 #include "tag/format/V24Frames.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 namespace ID3v2 {
 
 namespace {
+
+// How much of a frame's data is read to decide whether it stays: a
+// comment's description and a date's year lie at its start. The rest of a
+// version-2 or 3 frame, and of a version-4 frame whose data stays as it
+// is, is copied as it stands.
+constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 
 // What the file's own year frames say, against which the dates are weighed.
 struct YearFacts {
@@ -84,27 +94,58 @@ bool IsReplaced(std::string_view id, const std::optional<std::string>& data, int
     return false;
 }
 
-std::optional<std::string> FromVersion2(std::string_view id, const std::string& data, const YearFacts& year)
+// The version-3 header and first bytes of a version-2 frame whose data
+// begins with start and runs for size bytes; the rest of its data follows
+// unchanged.
+std::optional<std::string> FromVersion2(std::string_view id, const std::string& start, std::int64_t size,
+                                        const YearFacts& year)
 {
-    if (IsReplaced(id, data, 2, year))
+    if (IsReplaced(id, start, 2, year))
         return std::nullopt;
     const std::optional<std::string_view> v23 = V23IdOf(id);
-    const std::optional<std::string> converted = v23 ? V23DataOf(id, data) : std::nullopt;
+    const std::optional<std::string> converted = v23 ? V23DataOf(id, start) : std::nullopt;
     if (!converted)
         return std::nullopt;
-    return EncodeFrame(*v23, *converted);
+    const std::uint64_t rest = static_cast<std::uint64_t>(size) - start.size();
+    return EncodeFrameHeader(*v23, converted->size() + rest) + *converted;
 }
 
-std::optional<std::string> FromVersion3(const FrameHeader& frame, const std::string& data, const YearFacts& year)
+// Whether a version-3 frame whose data begins with start stays.
+bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const YearFacts& year)
 {
     if (DiscardedOnChange(3, frame.status))
-        return std::nullopt;
-    const std::size_t offset = std::min(PayloadOffset(3, frame.format), data.size());
+        return false;
+    const std::size_t offset = std::min(PayloadOffset(3, frame.format), start.size());
     const std::optional<std::string> payload =
-        IsSealed(3, frame.format) ? std::nullopt : std::optional<std::string>(data.substr(offset));
-    if (IsReplaced(frame.id, payload, 3, year))
-        return std::nullopt;
-    return EncodeFrame(frame.id, data, frame.status, frame.format);
+        IsSealed(3, frame.format) ? std::nullopt : std::optional<std::string>(start.substr(offset));
+    return !IsReplaced(frame.id, payload, 3, year);
+}
+
+// Whether a version-4 frame, of which data is the start, goes into version
+// 3 with its data as it stands, so that only its header need be built: no
+// unsynchronisation or data length to undo, no sub-frames or people to
+// convert, and no text in an encoding that version 3 lacks (the first byte
+// of the payload).
+bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool tagUnsynchronised)
+{
+    const std::size_t payload = PayloadOffset(4, frame.format);
+    if (tagUnsynchronised || IsUnsynchronisedFrame(4, frame.format) || (frame.format & kDataLengthV24) ||
+        IsChapterFrame(frame.id) || IsPeopleListV24(frame.id) || data.size() <= payload)
+        return false;
+    const auto encoding = static_cast<std::uint8_t>(data[payload]);
+    return encoding != kUtf16BigEndian && encoding != kUtf8;
+}
+
+// A converted frame whose data goes on for rest more bytes, as they stand:
+// its size counts them.
+std::string WithDataBehind(const std::string& frame, std::int64_t rest)
+{
+    if (rest == 0)
+        return frame;
+    const std::uint64_t size = frame.size() - kFrameHeaderSize + static_cast<std::uint64_t>(rest);
+    return EncodeFrameHeader(std::string_view(frame).substr(0, 4), size, static_cast<std::uint8_t>(frame[8]),
+                             static_cast<std::uint8_t>(frame[9])) +
+           frame.substr(kFrameHeaderSize);
 }
 
 // The version-3 frames of a version-4 tag, gathered with what the
@@ -115,7 +156,9 @@ public:
     {
     }
 
-    void Add(const FrameHeader& frame, const std::string& data)
+    // data is the frame's start where rest more bytes of it follow as they
+    // stand (KeepsDataAsItStands), else all of it.
+    void Add(const FrameHeader& frame, const std::string& data, std::int64_t rest)
     {
         const std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
         if (!unpacked || IsReplaced(frame.id, unpacked->payload, 4, year_))
@@ -129,7 +172,7 @@ public:
             DateTheYear(unpacked->payload);
         if (frame.id == "TDOR")
             AddOriginalYear(unpacked->payload);
-        frames_.push_back({std::string(frame.id), *converted});
+        frames_.push_back({std::string(frame.id), WithDataBehind(*converted, rest), frame.dataEnd - rest, frame.dataEnd});
     }
 
     // The kept frames and the year's parts, once every frame is added.
@@ -143,8 +186,10 @@ public:
             }
             // The day and time the save writes from the recording date
             // take the place of any of the tag's own.
-            else if (!(dated_ && IsPartOfYear(kept.id)))
+            else if (!(dated_ && IsPartOfYear(kept.id))) {
                 old.keptFrames += kept.bytes;
+                old.keptFrames.AddStretch(kept.restFrom, kept.restTo);
+            }
         }
         old.yearParts = yearParts_;
     }
@@ -153,6 +198,9 @@ private:
     struct Kept {
         std::string id;
         std::string bytes;
+        // The rest of its data, copied from the old tag.
+        std::int64_t restFrom = 0;
+        std::int64_t restTo = 0;
     };
     // Where the people lists go: an id no frame has.
     static constexpr std::string_view kPeoplePlace = "";
@@ -208,36 +256,59 @@ private:
 
 }  // namespace
 
-OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten)
+std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten, Failure* why)
 {
     OldTag old;
     FramesRead fields;
-    WalkFrames(fd, header, fields);
+    const auto failed = [why] {
+        Fail(why, FailureFromError(errno, FailureKind::kDriveError, {}));
+        return std::nullopt;
+    };
+    if (!WalkFrames(fd, header, fields))
+        return failed();
     old.trackTotal = TrackTotalOf(fields, header.Version);
 
     const YearFacts year = YearFactsOf(fields, header.Version, Trim(yearWritten));
     const std::int64_t end = FramesEnd(header);
-    Version4Frames version4((header.Flags & kUnsynchronisationFlag) != 0, year);
-    ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
+    const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+    Version4Frames version4(tagUnsynchronised, year);
+    // Version 4 unsynchronises each frame on its own.
+    if (tagUnsynchronised && header.Version < 4)
+        old.keptFrames.StretchesResynchronisedUpTo(end);
+    const bool walked = ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         if (frame.dataEnd > end || frame.dataEnd > header.FileSize)
             return false;
         // Other bytes than capital letters and digits after the first letter
         // are no frame of any program, and some readers stop at them.
         if (!IsFrameId(frame.id))
             return true;
-        std::string data(static_cast<std::size_t>(frame.dataEnd - frame.dataStart), '\0');
-        if (source.Read(frame.dataStart, data.data(), data.size()) < data.size())
+        const std::int64_t size = frame.dataEnd - frame.dataStart;
+        std::string data(static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(kLookAhead))), '\0');
+        if (source.Read(frame.dataStart, data.data(), data.size()) < data.size() || !source.Reaches(frame.dataEnd))
             return false;
-        if (header.Version == 4) {
-            version4.Add(frame, data);
-            return true;
+        // A version-4 frame whose data changes is converted whole.
+        if (header.Version == 4 && data.size() < static_cast<std::size_t>(size) &&
+            !KeepsDataAsItStands(frame, data, tagUnsynchronised)) {
+            const std::size_t start = data.size();
+            data.resize(static_cast<std::size_t>(size));
+            if (source.Read(frame.dataStart + static_cast<std::int64_t>(start), data.data() + start, data.size() - start) <
+                data.size() - start)
+                return false;
         }
-        const std::optional<std::string> kept =
-            header.Version == 2 ? FromVersion2(frame.id, data, year) : FromVersion3(frame, data, year);
-        if (kept)
-            old.keptFrames += *kept;
+        const std::int64_t rest = size - static_cast<std::int64_t>(data.size());
+        if (header.Version == 4) {
+            version4.Add(frame, data, rest);
+        } else if (header.Version == 3) {
+            if (KeepsVersion3(frame, data, year))
+                old.keptFrames.AddStretch(frame.dataStart - static_cast<std::int64_t>(kFrameHeaderSize), frame.dataEnd);
+        } else if (std::optional<std::string> start = FromVersion2(frame.id, data, size, year)) {
+            old.keptFrames += std::move(*start);
+            old.keptFrames.AddStretch(frame.dataEnd - rest, frame.dataEnd);
+        }
         return true;
     });
+    if (!walked)
+        return failed();
     if (header.Version == 4)
         version4.Finish(old);
     return old;

@@ -13,18 +13,25 @@
 // version-3 ones (tag/format/V24Frames.h), their people lists (TIPL, TMCL)
 // one IPLS where the first of them stood, and an original release date
 // (TDOR) gets its year in a TORY in front of it. Version-3 frames stay byte
-// for byte, once the tag's unsynchronisation is undone.
+// for byte, once the tag's unsynchronisation is undone, and so does the
+// data of a version-2 frame behind its first bytes, and of a version-4
+// frame whose header alone changes: they are kept as stretches of the old
+// tag, copied when the new file is written, never read whole.
 #pragma once
 
+#include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
 
+#include "tag/file/Failure.h"
+
+#include <optional>
 #include <string>
 
 namespace ID3v2 {
 
 struct OldTag {
     // Version-3 frames, header and data, back to back in the old tag's order.
-    std::string keptFrames;
+    TagPieces keptFrames;
     // The TDAT and TIME frames that go behind the year's frame: the day and
     // time of a version-4 recording date kept for the year written.
     std::string yearParts;
@@ -36,7 +43,8 @@ struct OldTag {
 // The old tag of an open file, whose header ReadHeader read into header.
 // Only the frames the reading walk reaches whole are kept: none after a
 // broken frame or in the padding, none that runs past the tag's end or the
-// file's. yearWritten is the year the save writes, empty for none.
-OldTag ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten);
+// file's. yearWritten is the year the save writes, empty for none. None,
+// with *why, when a read fails: the frames behind it would be lost.
+std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::string& yearWritten, Failure* why);
 
 }  // namespace ID3v2

@@ -63,88 +63,112 @@ bool WriteEnd(int fd, std::int64_t offset, const std::string& bytes, Failure* wh
     return true;
 }
 
-bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const Id3v1Builder& keepId3v1,
-                    Failure& why)
+// What a save learns of the file before it makes the new one.
+struct OldLayout {
+    TagHeader header;
+    std::int64_t audioStart = 0;
+    std::int64_t audioEnd = 0;
+    std::int64_t audioLength = 0;
+    // The ID3v1 tag that ends the file; empty for none.
+    std::string id3v1;
+    // What the old header and tag held when the save began, to be compared
+    // at the end: the header even where there was no tag; and the old
+    // ID3v1 tag.
+    FileStart start;
+};
+
+// What the new file holds besides the audio.
+struct NewParts {
+    TagPieces tag;
+    std::string id3v1;  // its end; empty for none
+};
+
+bool OpenForReplacing(PinnedFile& file, const std::string& fileName, Failure& why)
 {
-    PinnedFile file;
     if (!file.Open(fileName)) {
         why = file.Why();
         return false;
     }
-    if (!MayReplace(file.File(), file.Info()))
-        return Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
-    const struct stat& original = file.Info();
+    return MayReplace(file.File(), file.Info()) || Fail(&why, FailureOf(FailureKind::kNoPermission, fileName));
+}
 
-    TagHeader info;
-    if (!ReadHeader(file.File(), original.st_size, info, &why))
+// The old header, where the audio starts, and the digest of the old tag,
+// with the header read again after it: a program that rewrote the file
+// between the two reads would have the digest taken of its new bytes, and
+// the save go on from the header it no longer holds.
+bool LookAtOldTag(const PinnedFile& file, const std::string& fileName, bool removing, OldLayout& old, Failure& why)
+{
+    const std::int64_t size = file.Info().st_size;
+    if (!ReadHeader(file.File(), size, old.header, &why))
         return false;
-    const bool hasOldTag = HasMarker(info);
-    std::string oldId3v1;
-    if (!ReadId3v1(file.File(), info, oldId3v1, &why))
+    const bool hasOldTag = HasMarker(old.header);
+    if (!ReadId3v1(file.File(), old.header, old.id3v1, &why))
         return false;
-    if (!build && !hasOldTag && oldId3v1.empty())
+    if (removing && !hasOldTag && old.id3v1.empty())
         return Fail(&why, FailureOf(FailureKind::kNothingToRemove, fileName));
     // A tag that claims more than the file holds counts as none: the whole
     // file is kept, behind a new tag. Removing it would remove nothing.
-    const std::int64_t audioStart = hasOldTag ? TotalTagSize(info) : 0;
-    if (!build && hasOldTag && audioStart == 0)
+    old.audioStart = hasOldTag ? TotalTagSize(old.header) : 0;
+    if (removing && hasOldTag && old.audioStart == 0)
         return Fail(&why, FailureOf(FailureKind::kTagPastEnd, fileName));
-    const std::int64_t audioEnd = AudioEnd(info, oldId3v1);
-    const std::int64_t audioLength = audioEnd - audioStart;
-    // What the old header and tag held when the save began, to be compared
-    // at the end: the header even where there was no tag; and the old
-    // ID3v1 tag.
-    auto oldTag = StartOf(file.File(), std::max<std::int64_t>(audioStart, kHeaderSize), &why);
-    if (!oldTag)
+    old.audioEnd = AudioEnd(old.header, old.id3v1);
+    old.audioLength = old.audioEnd - old.audioStart;
+    auto start = StartOf(file.File(), std::max<std::int64_t>(old.audioStart, kHeaderSize), &why);
+    if (!start)
         return false;
-    oldTag->endOffset = audioEnd;
-    oldTag->end = oldId3v1;
-    // The header again: a program that rewrote the file between the two
-    // reads would have the digest taken of its new bytes, and the save go on
-    // from the header it no longer holds.
+    start->endOffset = old.audioEnd;
+    start->end = old.id3v1;
+    old.start = *start;
     TagHeader again;
-    if (!ReadHeader(file.File(), original.st_size, again, &why)) {
+    if (!ReadHeader(file.File(), size, again, &why)) {
         // It was whole a moment ago.
         if (why.kind == FailureKind::kTooShort)
             why.kind = FailureKind::kChangedMeanwhile;
         return false;
     }
-    if (EncodeHeader(again) != EncodeHeader(info))
-        return Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
-    std::optional<std::string> newTag;
+    return EncodeHeader(again) == EncodeHeader(old.header) || Fail(&why, FailureOf(FailureKind::kChangedMeanwhile, {}));
+}
+
+// The new tag and ID3v1 tag, built from the pinned file after the old
+// tag's digest is taken, so that what they read is checked with the rest;
+// none for a removal.
+bool BuildNewParts(const PinnedFile& file, const std::string& fileName, const TagBuilder& build,
+                   const Id3v1Builder& keepId3v1, const OldLayout& old, NewParts& parts, Failure& why)
+{
     if (build) {
-        newTag = build(file.File(), info);
-        if (!newTag)
-            return Fail(&why, FailureOf(FailureKind::kTooLarge, fileName));
+        std::optional<TagPieces> built = build(file.File(), old.header, why);
+        if (!built) {
+            if (!why.Failed())
+                why = FailureOf(FailureKind::kTooLarge, fileName);
+            return false;
+        }
+        parts.tag = std::move(*built);
     }
-    const std::string newId3v1 = !oldId3v1.empty() && keepId3v1 ? keepId3v1(file.File(), info, oldId3v1) : "";
+    if (!old.id3v1.empty() && keepId3v1)
+        parts.id3v1 = keepId3v1(file.File(), old.header, old.id3v1);
+    return true;
+}
 
-    // An earlier save's leftover may hold the very room this one needs.
-    RemoveLeftovers(file.Folder());
-    const std::int64_t tagLength = newTag ? static_cast<std::int64_t>(newTag->size()) : 0;
-    const auto endLength = static_cast<std::int64_t>(newId3v1.size());
-    if (!HasRoomFor(file, tagLength + endLength, audioStart, audioLength, &why))
-        return false;
-
-    TemporaryFile temporary(file.Folder());
-    if (!temporary.Create()) {
-        why = temporary.Why();
-        why.path = file.FolderPath();
-        return false;
-    }
+// The new file's content, owner, flags and attributes, synced, and its
+// audio compared with the old file's.
+bool WriteNewFile(const PinnedFile& file, const TemporaryFile& temporary, const NewParts& parts,
+                  const OldLayout& old, Failure& why)
+{
+    const TagPieces& newTag = parts.tag;
+    const struct stat& original = file.Info();
     bool keepsOwners = true;
     // The inode flags while the file is empty: a file system takes some of
     // them (no copy-on-write, compression) only then.
     if (!GiveOwner(temporary.Get(), original, keepsOwners, &why) || !CopyInodeFlags(file.File(), temporary.Get(), &why))
         return false;
-    if (newTag && !WriteAll(temporary.Get(), newTag->data(), newTag->size()))
-        return Fail(&why, FailureFromError(errno, FailureKind::kSystemError, {}));
     // Once another program opens the file for writing the save is refused
     // anyway: the copy stops within a step.
     const auto notOpenedElsewhere = [&file] { return !file.OpenedForWriting(); };
-    if (!CopyRange(file.File(), audioStart, audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
+    const auto tagLength = static_cast<std::int64_t>(newTag.size());
+    if (!newTag.WriteTo(file.File(), temporary.Get(), &why, notOpenedElsewhere) ||
+        !CopyRange(file.File(), old.audioStart, old.audioLength, temporary.Get(), tagLength, &why, notOpenedElsewhere))
         return false;
-    if (!newId3v1.empty() && !WriteEnd(temporary.Get(), tagLength + audioLength, newId3v1, &why))
+    if (!parts.id3v1.empty() && !WriteEnd(temporary.Get(), tagLength + old.audioLength, parts.id3v1, &why))
         return false;
     if (!CarryOverAttributesAndMode(file.File(), temporary.Get(), original, keepsOwners, &why))
         return false;
@@ -154,14 +178,17 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const 
     // write into a page already dirty through a shared mapping) shows only
     // in the bytes: the old file must still hold its old tag and exactly the
     // audio the new file holds.
-    if (!SameBytes(file.File(), audioStart, temporary.Get(), tagLength, audioLength, &why) ||
-        (!oldId3v1.empty() && !EndsWith(file.File(), audioEnd, oldId3v1, &why)))
-        return false;
-    // Another program may have written the file, or put another file under
-    // its name, while it was copied: its work stays, and this rewrite is
-    // refused.
-    const auto looksAsItDid = [&file, &oldTag, &why] {
-        return StillStartsSo(file.Folder(), file.Name(), file.Info(), *oldTag, &why);
+    return SameBytes(file.File(), old.audioStart, temporary.Get(), tagLength, old.audioLength, &why) &&
+           (old.id3v1.empty() || EndsWith(file.File(), old.audioEnd, old.id3v1, &why));
+}
+
+// Another program may have written the file, or put another file under its
+// name, while it was copied: its work stays, and the new file does not
+// take the name.
+bool PutInPlace(PinnedFile& file, TemporaryFile& temporary, const FileStart& start, Failure& why)
+{
+    const auto looksAsItDid = [&file, &start, &why] {
+        return StillStartsSo(file.Folder(), file.Name(), file.Info(), start, &why);
     };
     const auto lastLook = [&file, &why, &looksAsItDid] {
         if (!file.Unchanged())
@@ -182,11 +209,32 @@ bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const 
             why = temporary.Why();
         return false;
     }
-    if (!SyncFolder(file.Folder())) {
-        why = FailureFromError(errno, FailureKind::kDriveError, file.FolderPath());
+    if (!SyncFolder(file.Folder()))
+        return Fail(&why, FailureFromError(errno, FailureKind::kDriveError, file.FolderPath()));
+    return true;
+}
+
+bool ReplaceTagImpl(const std::string& fileName, const TagBuilder& build, const Id3v1Builder& keepId3v1,
+                    Failure& why)
+{
+    PinnedFile file;
+    OldLayout old;
+    NewParts parts;
+    if (!OpenForReplacing(file, fileName, why) || !LookAtOldTag(file, fileName, !build, old, why) ||
+        !BuildNewParts(file, fileName, build, keepId3v1, old, parts, why))
+        return false;
+    // An earlier save's leftover may hold the very room this one needs.
+    RemoveLeftovers(file.Folder());
+    const auto added = static_cast<std::int64_t>(parts.tag.size() + parts.id3v1.size());
+    if (!HasRoomFor(file, added, old.audioStart, old.audioLength, &why))
+        return false;
+    TemporaryFile temporary(file.Folder());
+    if (!temporary.Create()) {
+        why = temporary.Why();
+        why.path = file.FolderPath();
         return false;
     }
-    return true;
+    return WriteNewFile(file, temporary, parts, old, why) && PutInPlace(file, temporary, old.start, why);
 }
 
 }  // namespace
@@ -203,6 +251,7 @@ bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& w
         why = FailureOf(FailureKind::kSystemError, {});
     }
     // Each step names what it failed on where that is not the file itself.
+    // Whatever a build throws is caught here too: this is the one place.
     if (why.path.empty())
         why.path = fileName;
     if (!why.Failed())
@@ -214,7 +263,8 @@ bool ReplaceTag(const std::string& fileName, const std::string* newTag, Failure&
 {
     if (!newTag)
         return ReplaceTag(fileName, TagBuilder(), why);
-    return ReplaceTag(fileName, [newTag](int, const TagHeader&) { return std::optional<std::string>(*newTag); }, why);
+    return ReplaceTag(fileName, [newTag](int, const TagHeader&, Failure&) { return std::optional<TagPieces>(TagPieces(*newTag)); },
+                      why);
 }
 
 }  // namespace ID3v2

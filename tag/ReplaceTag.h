@@ -2,6 +2,7 @@
 // beside it.
 #pragma once
 
+#include "tag/TagPieces.h"
 #include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
@@ -12,9 +13,10 @@
 namespace ID3v2 {
 
 // Makes the new tag from the file being replaced, given its open descriptor
-// and its header as ReadHeader read it: the bytes of the tag, or none to
-// refuse the save.
-using TagBuilder = std::function<std::optional<std::string>(int file, const TagHeader& oldHeader)>;
+// and its header as ReadHeader read it: the pieces of the tag, whose
+// stretches are of that file's old tag, or none to refuse the save, with
+// why set (left unset: kTooLarge).
+using TagBuilder = std::function<std::optional<TagPieces>(int file, const TagHeader& oldHeader, Failure& why)>;
 
 // Makes the ID3v1 tag that ends the new file from the file being replaced,
 // as for TagBuilder, and the 128 bytes of its old ID3v1 tag.
@@ -36,9 +38,10 @@ using Id3v1Builder = std::function<std::string(int file, const TagHeader& oldHea
 //
 // False, with the file untouched and nothing left beside it, when anything
 // fails before the rename, or when another program has the file open for
-// writing, writes or changes it during the save; why gives the reason (a build that gives none: kTooLarge). Also
+// writing, writes or changes it during the save; why gives the reason. Also
 // false, with the new content in place, when the folder cannot be synced
-// after the rename.
+// after the rename. Nothing that build, keepId3v1 or any step throws
+// escapes.
 bool ReplaceTag(const std::string& fileName, const TagBuilder& build, Failure& why,
                 const Id3v1Builder& keepId3v1 = {});
 

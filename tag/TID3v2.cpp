@@ -171,43 +171,37 @@ bool TID3v2::WriteTag(const std::string& fileName, const ShownTexts& shown)
 bool TID3v2::Write(const std::string& fileName, const ShownTexts* shown)
 {
     using namespace ID3v2;
-    try {
-        bool changed = false;
-        // The old tag is read inside the save, from the very file it
-        // replaces, so that what another program wrote since it was shown
-        // is kept, or else refuses the save, and the save's own checks
-        // cover it.
-        const TagBuilder build = [this, shown, &changed](int file, const TagHeader& oldHeader) {
-            if (shown != nullptr) {
-                TID3v2 now;
-                now.Take(ReadOpenFileTag(file, oldHeader));
-                for (const Field& field : kFields) {
-                    const std::optional<std::string>& text = (*shown)[field.slot];
-                    changed = changed || (text && *text != now.Text(field.slot));
+    // The old tag is read inside the save, from the very file it replaces,
+    // so that what another program wrote since it was shown is kept, or
+    // else refuses the save, and the save's own checks cover it. What the
+    // builds throw the save catches.
+    const TagBuilder build = [this, shown](int file, const TagHeader& oldHeader,
+                                           Failure& why) -> std::optional<TagPieces> {
+        if (shown != nullptr) {
+            TID3v2 now;
+            now.Take(ReadOpenFileTag(file, oldHeader));
+            for (const Field& field : kFields) {
+                const std::optional<std::string>& text = (*shown)[field.slot];
+                if (text && *text != now.Text(field.slot)) {
+                    why = FailureOf(FailureKind::kChangedSinceShown, {});
+                    return std::nullopt;
                 }
-                if (changed)
-                    return std::optional<std::string>();
             }
-            std::optional<std::string> tag = BuildTag(*this, ReadOldTag(file, oldHeader, Year()));
-            // A tag must hold a frame: with none to write, the file gets
-            // no tag, as a removal leaves it.
-            if (tag && tag->size() == kHeaderSize)
-                tag->clear();
-            return tag;
-        };
-        const Id3v1Builder keepId3v1 = [this](int file, const TagHeader& oldHeader, const std::string& old) {
-            return Id3v1InStep(*this, file, oldHeader, old);
-        };
-        if (ReplaceTag(fileName, build, failure_, keepId3v1))
-            return true;
-        if (changed)
-            failure_ = FailureOf(FailureKind::kChangedSinceShown, fileName);
-        return false;
-    } catch (const std::bad_alloc&) {
-        return Fail(&failure_, FailureFromError(ENOMEM, FailureKind::kSystemError, fileName));
-    } catch (...) {
-        return Fail(&failure_, FailureOf(FailureKind::kSystemError, fileName));
-    }
+        }
+        std::optional<OldTag> old = ReadOldTag(file, oldHeader, Year(), &why);
+        if (!old)
+            return std::nullopt;
+        std::optional<TagPieces> tag = BuildTag(*this, std::move(*old));
+        // A tag must hold a frame: with none to write, the file gets no
+        // tag, as a removal leaves it.
+        if (tag && tag->size() == kHeaderSize)
+            *tag = TagPieces();
+        return tag;
+    };
+    const Id3v1Builder keepId3v1 = [this](int file, const TagHeader& oldHeader, const std::string& old) {
+        return Id3v1InStep(*this, file, oldHeader, old);
+    };
+    return ReplaceTag(fileName, build, failure_, keepId3v1);
 }
 
 bool TID3v2::RemoveTag(const std::string& fileName)

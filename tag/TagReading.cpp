@@ -164,12 +164,12 @@ bool LoadHeader(const std::string& fileName, TagHeader& header)
     return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
-void WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
+bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
 {
     const int version = header.Version;
     const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
     const std::int64_t end = FramesEnd(header);
-    ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
+    return ForEachFrame(fd, header, [&](const FrameHeader& frame, FrameSource& source) {
         const std::optional<FrameRole> role = RoleOfFrame(frame.id, version);
         if (!role)
             return true;

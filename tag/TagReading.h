@@ -50,8 +50,9 @@ bool LoadHeader(const std::string& fileName, TagHeader& header);
 // frames of the seven fields are read, each whole. The walk also ends at a
 // field's frame that runs past the end of the file, or of which the file,
 // shorter than the header's FileSize says, holds less than the frame's
-// size; that frame is not stored.
-void WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
+// size; that frame is not stored. False, with errno set, when a read
+// failed.
+bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
 
 // The same, opening the named file for reading as LoadHeader does.
 void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames);

@@ -32,7 +32,7 @@ FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old)
     return frames;
 }
 
-std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
+std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old)
 {
     const FramesToWrite frames = SlotsFor(tag, old);
     // The day and time belong to the year written, and go only with it.
@@ -49,7 +49,15 @@ std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old)
         if (slot == kYear)
             bytes += yearParts;
     }
-    return bytes + old.keptFrames;
+    TagPieces pieces(std::move(bytes));
+    pieces += std::move(old.keptFrames);
+    return pieces;
+}
+
+std::optional<std::string> BuildTag(const TID3v2& tag)
+{
+    const std::optional<TagPieces> pieces = BuildTag(tag, OldTag());
+    return pieces ? pieces->Built() : std::nullopt;
 }
 
 }  // namespace ID3v2

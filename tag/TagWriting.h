@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tag/OldTag.h"
+#include "tag/TagPieces.h"
 #include "tag/format/TagLayout.h"
 #include "tag/format/V23Frame.h"
 
@@ -23,8 +24,11 @@ FramesToWrite SlotsFor(const TID3v2& tag, const OldTag& old = {});
 
 // The whole tag: header, one frame for each text that is not empty, in slot
 // order, the old tag's parts of the year behind the year's frame, then the
-// old tag's kept frames; no padding. None when the frames
-// would not fit the header's size field.
-std::optional<std::string> BuildTag(const TID3v2& tag, const OldTag& old = {});
+// old tag's kept frames; no padding. None when the frames would not fit
+// the header's size field, as their sizes tell.
+std::optional<TagPieces> BuildTag(const TID3v2& tag, OldTag old);
+
+// The bytes of the tag that holds the object's fields alone.
+std::optional<std::string> BuildTag(const TID3v2& tag);
 
 }  // namespace ID3v2

@@ -20,10 +20,48 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
 }  // namespace
 
+namespace {
+
+// Four digests side by side, one for every fourth word, so that the
+// multiplications of one do not wait for the others': a tag of a large
+// cover is read twice, at about the speed of the reading itself. Each step
+// maps a lane's state one to one, and so does the joining of the lanes, so
+// any one changed byte changes the result.
+class Digest {
+public:
+    void Add(const char* bytes, std::size_t size)
+    {
+        std::size_t i = 0;
+        for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            std::uint64_t& lane = lanes_[next_++ % kLanes];
+            lane = (lane ^ word) * kFnvPrime;
+        }
+        for (; i < size; ++i)
+            lanes_[0] = (lanes_[0] ^ static_cast<unsigned char>(bytes[i])) * kFnvPrime;
+    }
+
+    std::uint64_t Value() const
+    {
+        std::uint64_t value = kFnvOffset;
+        for (const std::uint64_t lane : lanes_)
+            value = (value ^ lane) * kFnvPrime;
+        return value;
+    }
+
+private:
+    static constexpr std::size_t kLanes = 4;
+    std::uint64_t lanes_[kLanes] = {kFnvOffset, kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3};
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
 std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t length, Failure* why)
 {
     std::vector<char> buffer(static_cast<std::size_t>(std::min(length, kChunk)));
-    std::uint64_t digest = kFnvOffset;
+    Digest digest;
     for (std::int64_t done = 0; done < length;) {
         const auto size = static_cast<std::size_t>(std::min(length - done, kChunk));
         const auto got = ReadAt(fd, offset + done, buffer.data(), size);
@@ -32,11 +70,10 @@ std::optional<std::uint64_t> DigestOf(int fd, std::int64_t offset, std::int64_t 
                           : FailureFromError(errno, FailureKind::kDriveError, {}));
             return std::nullopt;
         }
-        for (std::size_t i = 0; i < size; ++i)
-            digest = (digest ^ static_cast<unsigned char>(buffer[i])) * kFnvPrime;
+        digest.Add(buffer.data(), size);
         done += static_cast<std::int64_t>(size);
     }
-    return digest;
+    return digest.Value();
 }
 
 namespace {

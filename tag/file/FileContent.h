@@ -11,7 +11,8 @@
 
 namespace ID3v2 {
 
-// A digest (64-bit FNV-1a) of length bytes of fd from offset; none when
+// A digest (64-bit FNV-1a, over 8-byte words in four lanes) of length
+// bytes of fd from offset; none when
 // fewer can be read. Any one changed byte changes it; two changes that
 // cancel out are about one chance in 2^64. When none, *why, if given, tells
 // whether a read failed or the file was shorter (its path is the caller's).

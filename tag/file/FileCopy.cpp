@@ -66,9 +66,9 @@ Copied CopyInKernel(int in, std::int64_t offset, std::int64_t length, int out)
 }
 
 // Through a pipe with splice: the file's pages go into the pipe without a
-// copy, and are copied once, into out. To a position inside a block that is
-// about twice as fast as a buffer, which copies every byte twice, and
-// faster than copy_file_range.
+// copy, and are copied once, into out. From or to a position inside a
+// block that is about twice as fast as a buffer, which copies every byte
+// twice, and faster than copy_file_range.
 Copied CopyThroughPipe(int in, std::int64_t offset, std::int64_t length, int out)
 {
     const auto pipe = MakePipe();
@@ -125,10 +125,10 @@ Copied CopyThroughBuffer(int in, std::int64_t offset, std::int64_t length, int o
         length);
 }
 
-// One run of data, by the fastest way for its position in out.
+// One run of data, by the fastest way for its positions in the two files.
 Copied CopyData(int in, std::int64_t offset, std::int64_t length, int out, std::int64_t outPosition)
 {
-    const bool aligned = outPosition % kBlockSize == 0;
+    const bool aligned = outPosition % kBlockSize == 0 && offset % kBlockSize == 0;
     const Copied kernel =
         aligned ? CopyInKernel(in, offset, length, out) : CopyThroughPipe(in, offset, length, out);
     if (kernel != Copied::kUnsupported)

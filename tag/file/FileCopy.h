@@ -10,9 +10,10 @@ namespace ID3v2 {
 
 // Copies length bytes of in from offset on to the current position of out,
 // which is outPosition, so that out ends right behind them. Holes of in
-// (SEEK_DATA, SEEK_HOLE) stay holes in out. Where a run of data goes to a
-// block boundary copy_file_range copies it (and may share the blocks);
-// elsewhere, where it is slower, a pipe between the two files does. Where
+// (SEEK_DATA, SEEK_HOLE) stay holes in out. Where a run of data starts on
+// a block boundary of in and goes to one of out, copy_file_range copies it
+// (and may share the blocks); elsewhere, where it can share none and is
+// slower, a pipe between the two files does. Where
 // the kernel can do neither, a fixed 1 MiB buffer does. Every 8 MiB the
 // disk is asked to start writing out, so a sync afterwards waits less, and
 // goOn, when given, is asked whether to go on at all. False when any call

@@ -24,10 +24,12 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
         return refused(FailureFromError(errno, FailureKind::kSystemError, name));
     if (!S_ISREG(seen.st_mode))
         return refused(FailureOf(FailureKind::kNotRegularFile, name));
-    // The entry reopens the inode the descriptor holds, whatever the name
-    // has come to hold since.
+    // The entry reopens the very inode the descriptor holds, whatever the
+    // name has come to hold since, and the fstat above describes it: a
+    // regular file, whose open needs no O_NONBLOCK (only a device or a FIFO
+    // could hold it up).
     const std::string self = DescriptorPath(path.Get());
-    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_CLOEXEC));
     if (!opened) {
         const int error = errno;
         struct stat proc {};
@@ -35,13 +37,7 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
             return PathOpen::kNoProcFs;
         return refused(FailureFromError(error, FailureKind::kSystemError, name));
     }
-    // Of the flags F_SETFL changes only O_NONBLOCK was set. The file is
-    // described as the open descriptor shows it, and must be the one looked
-    // at.
-    if (::fcntl(opened.Get(), F_SETFL, 0) != 0 || ::fstat(opened.Get(), info) != 0)
-        return refused(FailureFromError(errno, FailureKind::kSystemError, name));
-    if (!SameFile(*info, seen))
-        return refused(FailureOf(FailureKind::kChangedMeanwhile, name));
+    *info = seen;
     *file = std::move(opened);
     return PathOpen::kOpened;
 }

@@ -22,9 +22,9 @@ enum class PathOpen {
 };
 
 // Opens name in the folder (AT_FDCWD: a path of its own) for reading, when
-// it is a regular file; through a link only when followLinks. The
-// descriptor is opened with O_NONBLOCK and O_NOCTTY and then set back to
-// blocking. On kOpened, *file is the descriptor and *info describes it; on
+// it is a regular file; through a link only when followLinks. On kOpened,
+// *file is the descriptor and *info describes it, as the fstat of the
+// O_PATH descriptor saw it; on
 // kRefused, *why, when given, tells what the failing step saw.
 PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool followLinks, FileHandle* file,
                                 struct stat* info, Failure* why = nullptr);

@@ -8,7 +8,11 @@
 
 namespace ID3v2 {
 
-// One frame: id, the data's size, the two flag bytes and the data.
+// A frame's header: id, the size of its data, the two flag bytes.
+std::string EncodeFrameHeader(std::string_view id, std::uint64_t size, std::uint8_t status = 0,
+                              std::uint8_t format = 0);
+
+// One frame: its header and the data.
 std::string EncodeFrame(std::string_view id, std::string_view data, std::uint8_t status = 0,
                         std::uint8_t format = 0);
 

@@ -121,6 +121,54 @@ TEST(SaveKeepsFrames, OfAVersion2TagUnderVersion3Ids)
         ExpectKept(c);
 }
 
+// Bytes that unsynchronisation changes all through: every FF is followed by
+// a byte it must be kept apart from.
+std::string Unsynchronisable(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < size; ++i)
+        bytes += i % 3 == 0 ? "\xFF\xE0"s : i % 3 == 1 ? "\xFF\0"s : "ab"s;
+    bytes.resize(size);
+    return bytes;
+}
+
+// Frames larger than what a save reads of a frame to judge it, than the
+// buffer of a resynchronised copy (64 KiB) and than the copy's step (8 MiB):
+// copied from the old file, they come out as they were built.
+TEST(SaveKeepsFrames, LargeFramesWhole)
+{
+    // The first kept frame ends 5 bytes before the end of the resynchronised
+    // copy's first 64 KiB, so the header of the next one straddles it.
+    const std::string first = Frame("PRIV", "o" + Unsynchronisable(65536 - 5 - 10 - 1));
+    const std::string second = Frame("GEOB", Unsynchronisable(200000));
+    const std::string cover = Frame("APIC", "\0image/png\0\x03\0"s + Audio((9u << 20) + 5));
+    const std::string longComment = "\0engnotes\0"s + std::string(100000, 'c');
+    const std::string plainComment = "\0eng\0"s + std::string(100000, 'p');
+    const std::string picture = Unsynchronisable(100000);
+    const Case cases[] = {
+        {"a tag unsynchronised as a whole, larger than the buffer, a frame across its end",
+         TagOf(3, Unsynchronise(TextFrame("TIT2", "Old") + first + second + TextFrame("TPE1", "A") + kDisc), 0x80),
+         first + second + kDisc},
+        {"a cover larger than the copy's step, frames on both sides",
+         Tag(kLyrics + TextFrame("TIT2", "Old") + cover + kDisc, 100), kLyrics + cover + kDisc},
+        {"comments longer than what is read of them: the described one stays",
+         Tag(Frame("COMM", plainComment) + Frame("COMM", longComment)), Frame("COMM", longComment)},
+        {"a version-2 picture's data behind what is read of it",
+         TagOf(2, FrameV22("PIC", "\0PNG\x03\0"s + picture) + FrameV22("TT2", "\0Old"s)),
+         Frame("APIC", "\0image/png\0\x03\0"s + picture)},
+        {"a version-4 cover in Latin-1 keeps its data; one in UTF-8 is converted whole",
+         TagOf(4, FrameV24("APIC", "\x07\0image/png\0\x03\0"s + picture, 0x30, 0x40) +
+                      FrameV24("APIC", "\3image/png\0\x04\xC3\xA9\0"s + picture)),
+         FrameV23("APIC", "\x07\0image/png\0\x03\0"s + picture, 0x60, 0x20) +
+             Frame("APIC", "\0image/png\0\x04\xE9\0"s + picture)},
+        {"the same in a version-2 tag unsynchronised as a whole",
+         TagOf(2, Unsynchronise(FrameV22("TT2", "\0Old"s) + FrameV22("PIC", "\0JPG\x03\0"s + picture) + FrameV22("TPA", "\0" "1/2"s)), 0x80),
+         Frame("APIC", "\0image/jpeg\0\x03\0"s + picture) + kDisc},
+    };
+    for (const Case& c : cases)
+        ExpectKept(c);
+}
+
 // The track's total: given by the object, or else the file's as it stands.
 TEST(SaveKeepsFrames, TheTrackTotal)
 {
@@ -182,12 +230,16 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     TID3v2 tag;
     tag.SetTitle("T");
     const std::size_t title = TextFrame("TIT2", "T").size();
+    // Counted from the sizes: a stretch of the old tag costs no memory, a
+    // built frame its bytes, and the two count alike.
     ID3v2::OldTag old;
-    old.keptFrames.assign(ID3v2::kMaxTagBodySize - title, 'k');
+    old.keptFrames += "kk";
+    old.keptFrames.AddStretch(100, 100 + ID3v2::kMaxTagBodySize - title - 3);
+    old.keptFrames += "k";
     const auto largest = ID3v2::BuildTag(tag, old);
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->size(), ID3v2::kHeaderSize + ID3v2::kMaxTagBodySize);
-    old.keptFrames += 'k';
+    old.keptFrames.AddStretch(1, 2);
     EXPECT_FALSE(ID3v2::BuildTag(tag, old));
 
     // A tag that cannot be built leaves the file as it was, and says why.
@@ -197,7 +249,7 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     WriteFile(path, before);
     ID3v2::Failure why;
     EXPECT_FALSE(ID3v2::ReplaceTag(
-        path, [](int, const ID3v2::TagHeader&) { return std::optional<std::string>(); }, why));
+        path, [](int, const ID3v2::TagHeader&, ID3v2::Failure&) { return std::optional<ID3v2::TagPieces>(); }, why));
     EXPECT_EQ(why.kind, ID3v2::FailureKind::kTooLarge);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(folder.Path("")), std::vector<std::string>{"a.mp3"});

@@ -28,6 +28,7 @@
 
 using namespace fixtures;
 using namespace faults;
+using namespace std::string_literals;
 
 namespace {
 
@@ -48,15 +49,35 @@ const char* NameOf(Outcome outcome)
     return "?";
 }
 
+// An old tag of frames that a Save keeps, and those frames.
+struct KeptOld {
+    std::string tag;
+    std::string kept;
+};
+
 // One file and one rewrite of it, with what the file holds before and after.
 struct Scenario {
     std::string name;
     std::optional<std::string> title;  // none: a removal
     std::string rules;                 // faults in force on every run
     bool sparse = false;               // the audio followed by holes, see kSparseOld
+    const KeptOld* keeping = nullptr;  // a Save of the tag object over this old tag
 };
 
-const std::string kOld = Tag(TextFrame("TIT2", "Old"), 100);
+// One block long, so that the audio starts on a block boundary: a new tag
+// of a block, or none, has it copied by the kernel.
+const std::string kOld = Tag(TextFrame("TIT2", "Old"), 4096 - 24);
+// A cover of more than the pipe and the buffer take at once, between frames
+// that are kept and one that is not: its copy is two stretches.
+const std::string kCover = Frame("APIC", "\0image/png\0\x03\0"s + Audio((1u << 20) + (1u << 18) + 3));
+const KeptOld kWithCover = {
+    Tag(Frame("USLT", "\0eng\0words"s) + TextFrame("TIT2", "Old") + kCover + TextFrame("TPOS", "1/2"), 100),
+    Frame("USLT", "\0eng\0words"s) + kCover + TextFrame("TPOS", "1/2")};
+// Unsynchronised as a whole: the kept frames go through the buffer of the
+// resynchronising copy.
+const KeptOld kUnsynchronisedWithCover = {
+    TagOf(3, Unsynchronise(TextFrame("TIT2", "Old") + Frame("PRIV", "\xFF\xE0\xFF\0"s + Audio(200000)) + kCover), 0x80),
+    Frame("PRIV", "\xFF\xE0\xFF\0"s + Audio(200000)) + kCover};
 // Over 2 MiB, so that the buffered copy takes several rounds of 1 MiB.
 const std::string kAudio = Audio((5u << 19) + 7);
 // A title that makes the new tag one block of 4096 bytes long: header (10),
@@ -75,17 +96,35 @@ const std::string kSparseOld =
 
 std::string OldContent(const Scenario& s)
 {
+    if (s.keeping)
+        return s.keeping->tag + kAudio;
     return s.sparse ? kSparseOld : kOld + kAudio;
 }
 
 std::string NewContent(const Scenario& s)
 {
-    const std::string behindTheTag = OldContent(s).substr(kOld.size());
+    const std::string behindTheTag = OldContent(s).substr(s.keeping ? s.keeping->tag.size() : kOld.size());
     if (!s.title)
         return behindTheTag;
+    if (s.keeping) {
+        const std::string frames = TextFrame("TIT2", *s.title) + s.keeping->kept;
+        return HeaderFor(frames.size()) + frames + behindTheTag;
+    }
     TID3v2 tag;
     tag.SetTitle(*s.title);
     return *ID3v2::BuildTag(tag) + behindTheTag;
+}
+
+Faults FaultsOf(const Scenario& s, const std::string& rules)
+{
+    return {rules, std::nullopt, s.keeping != nullptr};
+}
+
+TID3v2 Titled(const std::string& title)
+{
+    TID3v2 tag;
+    tag.SetTitle(title);
+    return tag;
 }
 
 std::string WithRule(const std::string& rules, const std::string& rule)
@@ -99,7 +138,8 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
     std::vector<Scenario> all;
     for (const Scenario& s : scenarios) {
         all.push_back(s);
-        all.push_back({s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary), s.sparse});
+        all.push_back(
+            {s.name + ", named temporary file", s.title, WithRule(s.rules, kNamedTemporary), s.sparse, s.keeping});
     }
     return all;
 }
@@ -107,9 +147,9 @@ std::vector<Scenario> BothTemporaryFiles(std::initializer_list<Scenario> scenari
 // The old file, with an attribute to carry over, in a folder whose default
 // ACL the new file must not keep: so the copy of attributes, their removal
 // and the ACL are among the calls that fail in turn.
-void WriteOld(const std::string& path, bool sparse = false)
+void WriteOld(const std::string& path, bool sparse = false, const KeptOld* keeping = nullptr)
 {
-    WriteFile(path, kOld + kAudio);
+    WriteFile(path, (keeping ? keeping->tag : kOld) + kAudio);
     if (sparse) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
@@ -200,16 +240,19 @@ const std::vector<Scenario> kEveryCallScenarios = BothTemporaryFiles({
     {"remove, kernel copy", std::nullopt, ""},
     {"remove, buffered copy", std::nullopt, "copy_file_range:*:EXDEV"},
     {"write of a sparse file, copy through a pipe", "New", "", true},
+    {"save keeping a cover, copy through a pipe", "New", "", false, &kWithCover},
+    {"save keeping a cover, buffered copy", "New", "splice:*:EINVAL", false, &kWithCover},
+    {"save keeping frames of a tag unsynchronised as a whole", "New", "", false, &kUnsynchronisedWithCover},
 });
 
 std::optional<RewriteResult> CleanRun(const Scenario& s, const TempFolder& folder)
 {
     const auto path = folder.Path("a.mp3");
-    WriteOld(path, s.sparse);
+    WriteOld(path, s.sparse, s.keeping);
     GiveFolderADefaultAcl(folder.Path(""));
     if (testing::Test::HasFatalFailure())
         return std::nullopt;
-    const RewriteResult clean = RunRewrite(path, s.title, {s.rules});
+    const RewriteResult clean = RunRewrite(path, s.title, FaultsOf(s, s.rules));
     EXPECT_EQ(clean.status, 0) << s.name;
     EXPECT_TRUE(ReadFile(path) == NewContent(s)) << s.name;
     if (clean.status != 0)
@@ -282,10 +325,10 @@ TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
         const auto outcome = expected(c, next, begun, renamed);
         ASSERT_TRUE(outcome) << label << " comes after the rename and has no expectation";
 
-        WriteOld(path, s.sparse);
+        WriteOld(path, s.sparse, s.keeping);
         const ino_t inode = StatOf(path).st_ino;
         const std::string rule = c.call + ":" + std::to_string(c.n) + ":" + ErrorFor(c.call);
-        const RewriteResult run = RunRewrite(path, s.title, {WithRule(s.rules, rule)});
+        const RewriteResult run = RunRewrite(path, s.title, FaultsOf(s, WithRule(s.rules, rule)));
         const bool fired = std::any_of(run.trace.begin(), run.trace.end(), [&](const TracedCall& t) {
             return t.call == c.call && t.n == c.n && t.fault;
         });
@@ -409,12 +452,14 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
         {"write", "New", ""},
         {"write of a tag of one block", kBlockTitle, ""},
         {"remove", std::nullopt, ""},
+        {"save keeping a cover", "New", "", false, &kWithCover},
+        {"save keeping frames of a tag unsynchronised as a whole", "New", "", false, &kUnsynchronisedWithCover},
     };
     std::map<std::string, std::set<std::string>> callsOf;
     for (const Scenario& s : scenarios) {
         TempFolder folder;
-        WriteOld(folder.Path("a.mp3"));
-        for (const TracedCall& c : RunRewrite(folder.Path("a.mp3"), s.title, {}).trace)
+        WriteOld(folder.Path("a.mp3"), false, s.keeping);
+        for (const TracedCall& c : RunRewrite(folder.Path("a.mp3"), s.title, FaultsOf(s, "")).trace)
             callsOf[s.name].insert(c.call);
     }
     Tally tally;
@@ -428,8 +473,8 @@ TEST(ReplaceTagFaults, InterruptedOrPartialCallsAreCarriedOn)
             ran = true;
             TempFolder folder;
             const auto path = folder.Path("a.mp3");
-            WriteOld(path);
-            const RewriteResult run = RunRewrite(path, s.title, {rules});
+            WriteOld(path, false, s.keeping);
+            const RewriteResult run = RunRewrite(path, s.title, FaultsOf(s, rules));
             const bool kept =
                 ExpectLeft(folder.Path(""), path, 0, run, Outcome::kRewritten, NewContent(s), s.name + ", " + rules);
             EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.fault; }))
@@ -469,6 +514,24 @@ TEST(ReplaceTagFaults, ATakenFreshNameIsPassedOverForAnother)
         << "no other name was tried";
 }
 
+Scenario ResynchronisedCopy()
+{
+    return {"save keeping frames of a tag unsynchronised as a whole", "New", "", false, &kUnsynchronisedWithCover};
+}
+
+// The nth read of the resynchronising copy of the kept frames, as a rule's
+// call and number: the reads behind the first write, the new tag's head.
+std::string ResynchronisedCopyRead(int nth)
+{
+    const Scenario s = ResynchronisedCopy();
+    TempFolder folder;
+    WriteOld(folder.Path("a.mp3"), false, s.keeping);
+    const RewriteResult clean = RunRewrite(folder.Path("a.mp3"), s.title, FaultsOf(s, ""));
+    const auto head = std::find_if(clean.trace.begin(), clean.trace.end(), [](const TracedCall& t) { return t.call == "write"; });
+    const auto read = std::find_if(head, clean.trace.end(), [](const TracedCall& t) { return t.call == "pread"; });
+    return "pread:" + std::to_string(read == clean.trace.end() ? -1 : read->n + nth - 1);
+}
+
 // A copy that ends before the end of the file, with no error, as a file
 // system may report the end too early: the file itself has not changed, but
 // the new one would lack part of its audio. Or a way of copying that the
@@ -493,15 +556,23 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyOrIsRefusedPartWayIsRefused)
         // new file, the third is refused.
         {{"write, copy through a pipe", "New", ""}, "splice:3:EINVAL"},
         {{"remove, kernel copy", std::nullopt, ""}, "copy_file_range:1:short,copy_file_range:2:EXDEV"},
+        // The first two splices copy the kept lyrics; the third begins the
+        // cover's copy, the fifth its second MiB.
+        {{"save keeping a cover", "New", "", false, &kWithCover}, "splice:3:end"},
+        {{"save keeping a cover", "New", "", false, &kWithCover}, "splice:5:end"},
+        {{"save keeping a cover", "New", "", false, &kWithCover}, "splice:5:EINVAL"},
+        {ResynchronisedCopy(), ResynchronisedCopyRead(2) + ":end"},
+        {ResynchronisedCopy(), ResynchronisedCopyRead(5) + ":end"},
     };
     for (const Case& c : cases) {
         const std::string label = c.scenario.name + ", " + c.early;
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteOld(path);
+        WriteOld(path, false, c.scenario.keeping);
         const ino_t inode = StatOf(path).st_ino;
-        const RewriteResult run = RunRewrite(path, c.scenario.title, {WithRule(c.scenario.rules, c.early)});
-        ExpectLeft(folder.Path(""), path, inode, run, Outcome::kUntouched, NewContent(c.scenario), label);
+        const RewriteResult run = RunRewrite(path, c.scenario.title, FaultsOf(c.scenario, WithRule(c.scenario.rules, c.early)));
+        ExpectLeft(folder.Path(""), path, inode, run, Outcome::kUntouched, NewContent(c.scenario), label,
+                   OldContent(c.scenario));
         const std::string call = c.early.substr(0, c.early.find(':'));
         EXPECT_TRUE(std::any_of(run.trace.begin(), run.trace.end(),
                                 [&call](const TracedCall& t) { return t.call == call && t.fault; }))
@@ -533,29 +604,34 @@ TEST(ReplaceTagFaults, WithoutProcTheNewFileIsLinkedThroughItsDescriptor)
     EXPECT_EQ(links, 2) << "the refused link through /proc was not followed by the descriptor's own";
 }
 
-// Each copy takes the fastest way for the position the audio goes to: the
-// kernel's copy_file_range where the new tag ends on a block boundary (or
-// there is none), and may share the blocks; a pipe elsewhere, where
-// copy_file_range is slower. Neither goes through a buffer of ours.
+// Each copy takes the fastest way for the positions of the audio: the
+// kernel's copy_file_range where it starts on a block boundary in both
+// files, and may share the blocks; a pipe elsewhere, where copy_file_range
+// is slower and shares nothing. Neither goes through a buffer of ours.
 TEST(ReplaceTagFaults, EachCopyTakesTheFastestWayForItsPosition)
 {
+    const std::string oldInsideABlock = Tag(TextFrame("TIT2", "Old"), 100);
     struct Case {
         std::string name;
         std::optional<std::string> title;
+        const std::string& old;
         bool aligned;
     };
     const Case cases[] = {
-        {"a tag of 24 bytes", "ABC", false},
-        {"a tag of 4095 bytes", std::string(4096 - 22, 't'), false},
-        {"a tag of 4096 bytes", kBlockTitle, true},
-        {"a removal", std::nullopt, true},
+        {"a tag of 24 bytes", "ABC", kOld, false},
+        {"a tag of 4095 bytes", std::string(4096 - 22, 't'), kOld, false},
+        {"a tag of 4096 bytes", kBlockTitle, kOld, true},
+        {"a tag of 4096 bytes over one of 124", kBlockTitle, oldInsideABlock, false},
+        {"a removal", std::nullopt, kOld, true},
+        {"a removal of a tag of 124 bytes", std::nullopt, oldInsideABlock, false},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
-        WriteOld(path);
+        WriteFile(path, c.old + kAudio);
         const RewriteResult run = RunRewrite(path, c.title, {});
         ASSERT_EQ(run.status, 0) << c.name;
+        ASSERT_TRUE(ReadFile(path) == (c.title ? *ID3v2::BuildTag(Titled(*c.title)) : "") + kAudio) << c.name;
         const auto made = [&run](const char* call) {
             return std::count_if(run.trace.begin(), run.trace.end(), [call](const TracedCall& t) { return t.call == call; });
         };

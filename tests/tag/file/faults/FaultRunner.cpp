@@ -1,6 +1,8 @@
 // One rewrite under the fault shim:
-//   fault_runner FILE TITLE   gives FILE a tag holding TITLE
-//   fault_runner FILE         removes the tag of FILE
+//   fault_runner FILE TITLE             gives FILE a tag holding TITLE
+//   fault_runner FILE TITLE --keeping   the same, keeping the old tag's
+//                                       other frames, as a Save does
+//   fault_runner FILE                   removes the tag of FILE
 // Only the rewrite itself runs with the shim armed. Exit status: 0 when it
 // gave true, 1 when it gave false, 2 when the shim is not loaded. The kind
 // of the failure, a number, is written to the file LUMBREL_FAULT_REASON
@@ -18,7 +20,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
+    const bool keeping = argc == 4 && std::string(argv[3]) == "--keeping";
+    if (argc != 2 && argc != 3 && !keeping)
         return 2;
     using Switch = void (*)();
     const auto arm = reinterpret_cast<Switch>(::dlsym(RTLD_DEFAULT, "LumbrelFaultArm"));
@@ -37,10 +40,15 @@ int main(int argc, char** argv)
         if (!newTag)
             return 2;
     }
+    TID3v2 saved;
+    if (keeping)
+        saved.SetTitle(argv[2]);
     arm();
     ID3v2::Failure why;
-    const bool done = ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr, why);
+    const bool done = keeping ? saved.WriteTag(path) : ID3v2::ReplaceTag(path, newTag ? &*newTag : nullptr, why);
     disarm();
+    if (keeping)
+        why = saved.LastFailure();
     if (const char* reason = std::getenv("LUMBREL_FAULT_REASON")) {
         if (std::FILE* out = std::fopen(reason, "w")) {
             std::fprintf(out, "%d\n", static_cast<int>(why.kind));

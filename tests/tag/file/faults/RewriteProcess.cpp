@@ -11,11 +11,14 @@ namespace faults {
 
 namespace {
 
-std::vector<std::string> RunnerArguments(const std::string& path, const std::optional<std::string>& title)
+std::vector<std::string> RunnerArguments(const std::string& path, const std::optional<std::string>& title,
+                                         bool keepingOldFrames)
 {
     std::vector<std::string> args = {LUMBREL_FAULT_RUNNER, path};
     if (title)
         args.push_back(*title);
+    if (title && keepingOldFrames)
+        args.push_back("--keeping");
     return args;
 }
 
@@ -43,7 +46,7 @@ std::vector<TracedCall> ReadTrace(const std::string& path)
 
 RewriteProcess::RewriteProcess(const std::string& path, const std::optional<std::string>& title,
                                const Faults& faults)
-    : program_(RunnerArguments(path, title),
+    : program_(RunnerArguments(path, title, faults.keepingOldFrames),
                {"LD_PRELOAD=" LUMBREL_FAULT_SHIM, "LUMBREL_FAULTS=" + faults.rules,
                 "LUMBREL_FAULT_TRACE=" + traceFolder_.Path("trace"),
                 "LUMBREL_FAULT_HELD=" + traceFolder_.Path("held"),

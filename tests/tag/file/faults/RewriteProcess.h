@@ -31,6 +31,9 @@ struct RewriteResult {
 struct Faults {
     std::string rules;                   // LUMBREL_FAULTS
     std::optional<long long> diskBytes;  // LUMBREL_DISK_BYTES
+    // The save of the tag object, which keeps the old tag's other frames,
+    // in place of a tag given as bytes.
+    bool keepingOldFrames = false;
 };
 
 class RewriteProcess {
