@@ -18,14 +18,20 @@ bool IsPadding(std::string_view bytes)
 }
 
 // Whether a sub-frame ending at the position is followed by what may follow
-// one: the end, padding, or the header of another sub-frame.
+// one: the end, padding, or the header of another sub-frame, whose size
+// fits in the bytes left (text taken for a header gives a size far beyond).
 bool LandsOnSubFrame(std::string_view bytes, std::size_t at)
 {
     if (at > bytes.size())
         return false;
     const std::string_view rest = bytes.substr(at);
-    return IsPadding(rest) || (rest.size() >= kFrameHeaderSize && rest[0] >= 'A' && rest[0] <= 'Z' &&
-                               IsFrameId(rest.substr(0, 4)));
+    if (IsPadding(rest))
+        return true;
+    if (rest.size() < kFrameHeaderSize || rest[0] < 'A' || rest[0] > 'Z' || !IsFrameId(rest.substr(0, 4)))
+        return false;
+    const std::size_t room = rest.size() - kFrameHeaderSize;
+    const std::optional<std::uint32_t> groups = DecodeSevenBitGroups(rest.data() + 4);
+    return (groups && *groups <= room) || DecodeBigEndian(rest.data() + 4, 4) <= room;
 }
 
 std::optional<std::size_t> SubFrameSize(std::string_view bytes, std::size_t dataStart)

@@ -3,6 +3,7 @@
 // asked to show the tag again.
 #include "Fixtures.h"
 #include "TestFolder.h"
+#include "WindowDriver.h"
 
 #include "app/controls/DriveList.h"
 #include "app/controls/FileList.h"
@@ -92,9 +93,9 @@ void DiskFollowerTest::entriesComeAndGoInTheFileList()
     Follow();
     QVERIFY(files_->Choose("a.mp3"));
     WriteFile(folder_.PathOf("music/new.mp3"), Audio());
-    QTRY_COMPARE(Rows(*files_), (QStringList{"a.mp3", "new.mp3", "shown.mp3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(*files_), (QStringList{"a.mp3", "new.mp3", "shown.mp3"}), kStateWait);
     QVERIFY(QFile::remove(folder_.PathOf("music/shown.mp3")));
-    QTRY_COMPARE(Rows(*files_), (QStringList{"a.mp3", "new.mp3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(*files_), (QStringList{"a.mp3", "new.mp3"}), kStateWait);
     // The chosen file stays chosen while it is there.
     QCOMPARE(files_->SelectedPath(), Local(folder_.PathOf("music/a.mp3")));
     QCOMPARE(shownAgain_, 0);
@@ -116,13 +117,13 @@ void DiskFollowerTest::theShownFileChangedIsShownAgain()
     QVERIFY(files_->Choose("link.mp3"));
 
     WriteFile(real, TagOf(3, TextFrame("TIT2", "Newer")) + Audio());
-    QTRY_COMPARE(shownAgain_, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shownAgain_, 1, kStateWait);
     WriteFile(folder_.PathOf("elsewhere/next.tmp"), TagOf(3, TextFrame("TIT2", "Renamed")) + Audio());
     QCOMPARE(std::rename(Local(folder_.PathOf("elsewhere/next.tmp")).c_str(), Local(real).c_str()), 0);
-    QTRY_VERIFY(shownAgain_ >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(shownAgain_ >= 2, kStateWait);
     const int before = shownAgain_;
     WriteFile(real, TagOf(3, TextFrame("TIT2", "Last")) + Audio());
-    QTRY_VERIFY(shownAgain_ > before);
+    QTRY_VERIFY_WITH_TIMEOUT(shownAgain_ > before, kStateWait);
 }
 
 // F5: what inotify may have missed (nothing watched it here) is read again.
@@ -143,7 +144,7 @@ void DiskFollowerTest::aFolderRemovedIsLeftForTheNearestAbove()
     QVERIFY(folders_->OpenFolder(Local(folder_.PathOf("music/inner"))));
     Follow();
     QVERIFY(QDir(folder_.PathOf("music/inner")).removeRecursively());
-    QTRY_COMPARE(folders_->Folder(), Local(folder_.PathOf("music")));
+    QTRY_COMPARE_WITH_TIMEOUT(folders_->Folder(), Local(folder_.PathOf("music")), kStateWait);
     QCOMPARE(Rows(*files_), (QStringList{"a.mp3", "shown.mp3"}));
 }
 

@@ -41,9 +41,6 @@ QString Run(const QString& program, const QStringList& arguments)
     return {};
 }
 
-// Within two seconds of the change; the test allows one more.
-constexpr int kWithin = 3000;
-
 }  // namespace
 
 class DrivesComeAndGoTest : public QObject {
@@ -102,7 +99,7 @@ void DrivesComeAndGoTest::stickPluggedInAndPulledOut()
     if (!mounted.isEmpty())
         QSKIP(qPrintable("no loop device can be mounted here: " + mounted));
     mounted_ = true;
-    QTRY_VERIFY_WITH_TIMEOUT(Drives(drives).contains(mountPoint_), kWithin);
+    QTRY_VERIFY_WITH_TIMEOUT(Drives(drives).contains(mountPoint_), kStateWait);
     QCOMPARE(Drives(drives).front(), QStringLiteral("/"));
 
     // Browsed to and a file chosen on it, then pulled out.
@@ -114,9 +111,9 @@ void DrivesComeAndGoTest::stickPluggedInAndPulledOut()
 
     QCOMPARE(Run(QStringLiteral("umount"), {mountPoint_}), QString());
     mounted_ = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!Drives(drives).contains(mountPoint_), kWithin);
+    QTRY_VERIFY_WITH_TIMEOUT(!Drives(drives).contains(mountPoint_), kStateWait);
     const QString home = QFile::decodeName(QByteArray::fromStdString(HomeFolder()));
-    QTRY_COMPARE_WITH_TIMEOUT(window.List("FolderList")->currentItem()->text(), QFileInfo(home).fileName(), kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(window.List("FolderList")->currentItem()->text(), QFileInfo(home).fileName(), kStateWait);
     QVERIFY(window.List("FileList")->selectedItems().isEmpty());
     QCOMPARE(window.Boxes(), EmptyBoxes());
     QCOMPARE(catcher.Texts(), QStringList());

@@ -1,6 +1,8 @@
 // Taking drops, on a window of its own: a path is opened once its drop is
 // over, and only a drop opens it; a drag that only passes over the window
 // opens nothing.
+#include "WindowDriver.h"
+
 #include "app/controls/FieldEdit.h"
 #include "app/window/DropOpener.h"
 
@@ -103,7 +105,7 @@ void DropOpenerTest::aDropOpensOnceItIsOver()
     QVERIFY(DragOver(*Target(onto), *data));
     QVERIFY(DropOn(*Target(onto), *data));
     QVERIFY(opened_.empty());
-    QTRY_COMPARE(opened_, std::vector<std::string>{"/music/a.mp3"});
+    QTRY_COMPARE_WITH_TIMEOUT(opened_, std::vector<std::string>{"/music/a.mp3"}, kStateWait);
     QCOMPARE(box_->text(), QString());
 }
 
@@ -124,7 +126,7 @@ void DropOpenerTest::aDragThatLeavesOpensNothing()
     const auto dropped = FileDrag("/music/dropped.mp3");
     QVERIFY(DragOver(*Target(onto), *dropped));
     QVERIFY(DropOn(*Target(onto), *dropped));
-    QTRY_VERIFY(!opened_.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!opened_.empty(), kStateWait);
     QCOMPARE(opened_, std::vector<std::string>{"/music/dropped.mp3"});
 }
 

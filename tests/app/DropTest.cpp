@@ -187,7 +187,7 @@ void DropTest::fileOrFolderDroppedOpens()
     QVERIFY(result.dropped);
     QCOMPARE(result.action, Qt::CopyAction);  // the source keeps its file
 
-    QTRY_COMPARE(window.Files(), (QStringList{"a.mp3", "song.mp3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Files(), (QStringList{"a.mp3", "song.mp3"}), kStateWait);
     QCOMPARE(window.List("FolderList")->currentItem()->text(), QStringLiteral("music"));
     const QList<QListWidgetItem*> selected = window.List("FileList")->selectedItems();
     QCOMPARE(selected.isEmpty() ? QString() : selected.front()->text(), chosen);
@@ -250,7 +250,7 @@ void DropTest::otherDragsAreRefused()
     // refused drag had set going would have come before it.
     const QString next = folder_.PathOf("music/inner");
     QVERIFY(Drop(window, "FileList", *FileDrag(next)).dropped);
-    QTRY_VERIFY(!opened.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.empty(), kStateWait);
     QCOMPARE(opened, std::vector<std::string>{QFile::encodeName(next).toStdString()});
     QCOMPARE(catcher.Texts(), QStringList());
 }
@@ -261,7 +261,7 @@ void DropTest::missingFileDroppedIsTold()
     MessageBoxCatcher catcher;
     const QString missing = folder_.PathOf("music/missing.mp3");
     QVERIFY(Drop(window, "FileList", *FileDrag(missing)).dropped);
-    QTRY_COMPARE(catcher.Boxes().size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.Boxes().size(), std::size_t{1}, kStateWait);
     QVERIFY(catcher.Texts().front().startsWith("Can not open: " + missing + "\n"));
     QCOMPARE(window.Files(), QStringList{"here.mp3"});
 }

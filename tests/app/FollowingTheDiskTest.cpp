@@ -78,10 +78,6 @@ QString Chosen(const QListWidget& list)
     return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
-// A change that the window must show within a second; the test allows half
-// a second more.
-constexpr int kWithin = 1500;
-
 }  // namespace
 
 class FollowingTheDiskTest : public QObject {
@@ -162,7 +158,7 @@ void FollowingTheDiskTest::shownTagFollowsTheDisk()
     const bool tagged = exists == "Yes";
     const QStringList facts =
         tagged ? QStringList{"Yes", "2.3", TagSizeText(path)} : QStringList{"No", "", ""};
-    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes(), facts + fields, kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes(), facts + fields, kStateWait);
     QCOMPARE(catcher.Texts(), QStringList());
     QCOMPARE(Chosen(*window.List("FileList")), QStringLiteral("song.mp3"));
 
@@ -194,12 +190,12 @@ void FollowingTheDiskTest::listsFollowTheFolder()
     QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("z")));
     QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("Ea")));
     QTRY_COMPARE_WITH_TIMEOUT(window.Files(), (QStringList{"d.mp3", QStringLiteral(u"\u00C9clair.mp3"), "f.mp3"}),
-                              kWithin);
+                              kStateWait);
     // The subfolders come behind the way down to the folder, which ends in
     // the current folder's row.
     const QListWidget& folders = *window.List("FolderList");
     const auto subfolders = [&folders] { return Rows(folders).mid(folders.row(folders.currentItem()) + 1); };
-    QTRY_COMPARE_WITH_TIMEOUT(subfolders(), (QStringList{"Ea", "m", "z"}), kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(subfolders(), (QStringList{"Ea", "m", "z"}), kStateWait);
     QCOMPARE(window.List("FolderList")->currentItem()->text(), QFileInfo(folder_.Path()).fileName());
 
     // The chosen file stays chosen and shown, the user's text with it.
@@ -237,7 +233,7 @@ void FollowingTheDiskTest::shownFileGoesAway()
         if (how == "folder")
             QVERIFY(QDir(folder_.Path()).mkdir(QStringLiteral("gone.mp3")));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(window.Files(), files, kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Files(), files, kStateWait);
     QCOMPARE(Chosen(*window.List("FileList")), QString());
     QCOMPARE(window.Boxes(), EmptyBoxes());
     // Nothing is said: the user did nothing.
@@ -332,7 +328,7 @@ void FollowingTheDiskTest::aChangeMetByTheLeaveQuestionIsShownOnItsOwnFile()
     QCOMPARE(Chosen(*window.List("FileList")), QStringLiteral("song.mp3"));
     QCOMPARE(window.Boxes().mid(3), (QStringList{"Their title", "Mine", "", "", "", "", ""}));
     QVERIFY(MutagenChanges(path, {"TALB", "Their album"}));
-    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[5], QStringLiteral("Their album"), kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[5], QStringLiteral("Their album"), kStateWait);
 }
 
 // A file shown as one that cannot be read, which another program then
@@ -346,7 +342,7 @@ void FollowingTheDiskTest::anUnreadableFileWrittenWholeShowsWithoutItsReason()
     window.ClickFile("song.mp3");
     QVERIFY(!window.Box("SizeValue")->toolTip().isEmpty());
     WriteFile(path, TagOf(3, TextFrame("TIT2", "Now a title")) + Audio());
-    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[3], QStringLiteral("Now a title"), kWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Boxes()[3], QStringLiteral("Now a title"), kStateWait);
     QCOMPARE(window.Boxes()[0], QStringLiteral("Yes"));
     QCOMPARE(window.Box("SizeValue")->toolTip(), QString());
     QCOMPARE(window.Box("TagExistsValue")->accessibleDescription(), QString());

@@ -9,6 +9,8 @@
 #include "MessageBoxCatcher.h"
 #include "WindowDriver.h"
 
+#include "app/disk/FolderWatcher.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +220,14 @@ void MainFormHostileFilesTest::fileReplacedByPipeOrDevice()
     window.ClickFile(QStringLiteral("song.mp3"));
     QCOMPARE(window.Boxes()[3], QStringLiteral("Morning Song"));
 
+    // Replaced behind the window's back, as where there is no watch on the
+    // disk: Save and Remove must find it themselves. Watched, the window
+    // would follow the change at a moment the test cannot choose, during
+    // the first message box on a busy machine.
+    auto* watcher = window.Form().findChild<TFolderWatcher*>();
+    QVERIFY(watcher != nullptr);
+    watcher->WatchFolder({});
+    watcher->WatchFile({});
     QCOMPARE(unlink(path.c_str()), 0);
     int writer = -1;
     if (replacement == QStringLiteral("pipe")) {

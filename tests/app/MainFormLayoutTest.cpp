@@ -429,7 +429,7 @@ void MainFormLayoutTest::pasteCutByTheLimitIsShown()
     QCOMPARE(cut.count(), 1);
     QVERIFY(edit->ShowingCut());
     QCOMPARE(edit->toolTip(), QStringLiteral("Cut to 250 characters, the most a box takes."));
-    QTRY_VERIFY(!edit->ShowingCut());  // a flash, not a lasting mark
+    QTRY_VERIFY_WITH_TIMEOUT(!edit->ShowingCut(), kStateWait);  // a flash, not a lasting mark
     // And the box is drawn as before, in the window's font.
     QCOMPARE(edit->font(), window_->Box("TitleEdit")->font());
     QCOMPARE(QFontInfo(edit->font()).pixelSize(), QFontInfo(window_->Form().font()).pixelSize());

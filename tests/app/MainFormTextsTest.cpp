@@ -270,12 +270,14 @@ void MainFormTextsTest::longTextShowsWholeFromItsStartAndSurvivesSave()
 }
 
 // A comment of 100,000 characters (podcast show notes) is more than a line
-// edit holds: the box shows its start, and a Save of another field writes
-// it back whole, as it does a 2,400-character artist.
+// edit holds: the box shows its start, up to the last whole character (an
+// emoji, two UTF-16 units, straddles the box's end), and a Save of another
+// field writes it back whole, as it does a 2,400-character artist.
 void MainFormTextsTest::textsLongerThanABoxHoldsAreSavedWhole()
 {
     const QString artist = QStringLiteral("Start") + QString(2390, u'\u00e9') + QStringLiteral("End");
-    const QString notes = QStringLiteral("Notes") + QString(99990, u'\u0416') + QStringLiteral("Tail");
+    const QString start = QStringLiteral("Notes") + QString(32761, u'\u0416');
+    const QString notes = start + QStringLiteral("\U0001F399") + QString(67228, u'\u0416') + QStringLiteral("Tail");
     const std::string comment = "\x01" "eng" + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(notes.toStdU16String());
     WriteFile(folder_.PathOf("notes.mp3"),
               AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Old") + Utf16Frame("TPE1", artist.toStdU16String()) +
@@ -286,7 +288,8 @@ void MainFormTextsTest::textsLongerThanABoxHoldsAreSavedWhole()
     window.ClickFile("notes.mp3");
     QCOMPARE(window.Box("ArtistEdit")->text(), artist);
     QLineEdit* commentEdit = window.Box("CommentEdit");
-    QCOMPARE(commentEdit->text(), notes.left(commentEdit->maxLength()));
+    QCOMPARE(commentEdit->maxLength(), start.size() + 1);
+    QCOMPARE(commentEdit->text(), start);
 
     window.Type("TitleEdit", QStringLiteral("New"));
     window.ClickButton("SaveButton");

@@ -64,6 +64,19 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
         caught.centred = offset.manhattanLength() <= 2;
     }
 
+    // On a desktop the box becomes the active window, so that a key given
+    // to it reaches it alone; the offscreen platform leaves the window
+    // under it active, whose own shortcuts (Escape closes the main window)
+    // could then take the key as well.
+    QPointer<QWidget> under = QApplication::activeWindow();
+    QList<QPointer<QWidget>> others;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != box && window->isVisible())
+            others << window;
+    box->activateWindow();
+    if (!QTest::qWaitForWindowActive(box))
+        QTest::qFail("the message box did not become the active window", __FILE__, __LINE__);
+
     QPointer<QMessageBox> open(box);
     for (const Qt::Key key : keysFirst_)
         QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, key);
@@ -99,6 +112,17 @@ void MessageBoxCatcher::Respond(QMessageBox* box)
     // A box that the answer did not close would hold the test for ever.
     if (open && open->isVisible())
         open->done(QMessageBox::Ok);
+    // The answer was for the box: a window it closed besides would let a
+    // test go on with less than it checks.
+    for (const QPointer<QWidget>& window : others)
+        if (window == nullptr || !window->isVisible())
+            QTest::qFail("answering the message box closed another window too", __FILE__, __LINE__);
+    // As a desktop does, the window under the box is active again.
+    if (under != nullptr && under->isVisible()) {
+        under->activateWindow();
+        if (!QTest::qWaitForWindowActive(under))
+            QTest::qFail("the window under the message box did not become active again", __FILE__, __LINE__);
+    }
 }
 
 void VerifyQuestionBox(const CaughtBox& box, const QStringList& buttons, const QString& byDefault,

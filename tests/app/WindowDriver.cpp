@@ -28,7 +28,7 @@ WindowDriver::WindowDriver(const QString& folder)
     form_->show();
     form_->activateWindow();
     // Keys and clicks sent to a window that is not active prove nothing.
-    if (!QTest::qWaitForWindowActive(form_.get()))
+    if (!QTest::qWaitForWindowActive(form_.get(), kStateWait))
         qFatal("the window did not become active");
 }
 

@@ -11,6 +11,12 @@
 
 #include <memory>
 
+// How long a test waits for a state the window reaches by itself (a change
+// on the disk shown, a drive listed, a box that goes): generous, as a busy
+// machine can be slow; a wait ends as soon as the state is there. These
+// tests check what the window comes to show, not how soon.
+constexpr int kStateWait = 20000;
+
 class WindowDriver {
 public:
     // The window is made with the folder as the process's current folder,

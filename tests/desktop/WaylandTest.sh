@@ -6,8 +6,10 @@
 #     finds its icon and launcher entry) and a fixed size, and draws.
 #   WaylandTest.sh PROGRAM PROJECT_ROOT keys
 #     weston's X11 backend inside Xvfb: keys typed by xdotool reach the
-#     program through weston; a comment typed and saved by the keyboard
-#     alone is what mutagen then reads in the file.
+#     program through weston, each sent once the accessibility bus (in a
+#     D-Bus session of the test's own) says the focus is where it must be;
+#     a comment typed and saved by the keyboard alone is what mutagen then
+#     reads in the file.
 set -euo pipefail
 program="$1" root="$2" mode="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,14 +20,20 @@ command -v weston >/dev/null || skip "weston is missing (scripts/deps.sh test in
 make_work
 make_song "$work/music/song.mp3"
 
-# Starts weston with the backend on a socket of its own and waits up to ten
-# seconds for the socket; skips, with weston's last words, when it fails.
+# Starts weston with the backend on a socket of its own and waits for the
+# socket while weston runs (a minute at most: a busy machine is slow to
+# start it); skips, with weston's last words, when it ended without one.
 start_weston() {
   weston --backend="$1" --socket=lumbrel-wayland --idle-time=0 --width=1024 --height=768 \
     >"$work/weston.log" 2>&1 &
-  started_pids+=($!)
-  for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/lumbrel-wayland" ]] && return; sleep 0.1; done
-  skip "weston's $1 did not start: $(tail -1 "$work/weston.log")"
+  local weston_pid=$!
+  started_pids+=("$weston_pid")
+  for _ in $(seq 600); do
+    [[ -S "$XDG_RUNTIME_DIR/lumbrel-wayland" ]] && return
+    kill -0 "$weston_pid" 2>/dev/null || skip "weston's $1 did not start: $(tail -1 "$work/weston.log")"
+    sleep 0.1
+  done
+  fail "weston's $1 made no socket within a minute: $(tail -1 "$work/weston.log")"
 }
 
 # The program on the Wayland display, on the song, its messages kept.
@@ -41,9 +49,13 @@ if [[ "$mode" == headless ]]; then
   # WAYLAND_DEBUG writes every request the program makes of the compositor.
   start_program WAYLAND_DEBUG=1
   log="$work/program.log"
-  for _ in $(seq 100); do grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" && break; sleep 0.1; done
+  for _ in $(seq 600); do
+    grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   kill -0 "$program_pid" 2>/dev/null || { grep -v '^\[' "$log" >&2; fail "the program ended under weston"; }
-  grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" || fail "the program drew nothing within ten seconds"
+  grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" || fail "the program drew nothing within a minute"
   grep -q 'xdg_toplevel@[0-9]*\.set_title("ID3v2 Lumbrel")' "$log" || fail "no title ID3v2 Lumbrel was set"
   grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.lumbrel.ID3v2Lumbrel")' "$log" ||
     fail "the application id is not org.lumbrel.ID3v2Lumbrel"
@@ -58,38 +70,29 @@ if [[ "$mode" == headless ]]; then
   exit 0
 fi
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool dbus-run-session; do
   command -v "$tool" >/dev/null || skip "$tool is missing (scripts/deps.sh test installs it)"
 done
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || skip "at-spi2-core is missing (scripts/deps.sh test installs it)"
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "python3-pyatspi is missing (scripts/deps.sh test installs it)"
 source "$root/scripts/xvfb.sh"
 start_xvfb "$work" || skip "no X server can be had here ($xvfb_error)"
 start_weston x11-backend.so
-start_program
 weston_window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   weston_window="$(xdotool search --classname '^weston-' 2>/dev/null | head -1 || true)"
   [[ -n "$weston_window" ]] && break
   sleep 0.1
 done
-[[ -n "$weston_window" ]] || skip "weston's window did not appear on Xvfb"
-# The program's window is up once its file is shown; weston gives a new
-# window the keyboard.
-sleep 2
-kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "the program ended under weston"; }
+[[ -n "$weston_window" ]] || skip "weston's window did not appear on Xvfb within a minute"
+# Keys typed on Xvfb go to the window with its focus: there is no window
+# manager to give it. Weston hands them to the program's window, and the
+# script sends each only once the accessibility bus says where the focus is.
 xdotool windowfocus --sync "$weston_window"
-# From Close, where the focus is at the start, back over Remove and Save to
-# the comment box; typed there, then Tab to Save and Space presses it.
-xdotool key --delay 50 shift+Tab shift+Tab shift+Tab
-xdotool type --delay 30 "Typed on Wayland"
-xdotool key --delay 50 Tab space
-comment=""
-for _ in $(seq 50); do
-  comment="$(/usr/bin/python3 -c '
-import sys
-from mutagen.id3 import ID3
-print("".join(c.text[0] for c in ID3(sys.argv[1]).getall("COMM") if c.desc == ""))' "$work/music/song.mp3")"
-  [[ "$comment" == "Typed on Wayland" ]] && break
-  sleep 0.1
-done
-[[ "$comment" == "Typed on Wayland" ]] || fail "the saved comment is '$comment', not the one typed"
+typed=0
+(cd "$work/music" && dbus-run-session -- env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=lumbrel-wayland \
+  /usr/bin/python3 "$here/type_with_atspi.py" "$program" "$work/music/song.mp3" "Typed on Wayland") \
+  >"$work/typing.log" 2>&1 || typed=$?
+grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' "$work/typing.log" >&2 || true
+(( typed == 0 )) || { cat "$work/weston.log" >&2; fail "a comment typed and saved by the keyboard (above)"; }
 echo "on weston (X11 backend in Xvfb): a comment typed and saved by the keyboard, read back by mutagen"

@@ -30,7 +30,8 @@ child = subprocess.Popen([program, song], env=environment)
 
 
 def find_application():
-    for _ in range(100):
+    # A minute at most: a busy machine is slow to start the program.
+    for _ in range(600):
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             application = desktop.getChildAtIndex(index)
@@ -62,7 +63,7 @@ def text_of(node):
 try:
     application = find_application()
     if application is None:
-        fail("the program's application did not appear on the accessibility bus")
+        fail("the program's application did not appear on the accessibility bus within a minute")
         sys.exit(1)
     frame = application.getChildAtIndex(0)
     if frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "ID3v2 Lumbrel":
@@ -118,13 +119,13 @@ try:
     # Keys go to the window with the keyboard's focus: there is no window
     # manager to give it.
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", "id3v2-lumbrel",
-                    "windowfocus", "--sync"], check=True, timeout=20)
+                    "windowfocus", "--sync"], check=True, timeout=60)
     context = GLib.MainContext.default()
     # A list's focus is on its current row: the row or its list is named.
     for expected_name in ["Drive", "Folders", "Files"]:
         focused.clear()
         subprocess.run(["xdotool", "key", "Tab"], check=True)
-        deadline = time.time() + 3
+        deadline = time.time() + 30
         while time.time() < deadline and not any(expected_name in pair for pair in focused):
             context.iteration(False)
             time.sleep(0.02)

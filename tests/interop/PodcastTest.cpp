@@ -6,6 +6,7 @@
 // it read them before.
 #include "PeerTest.h"
 #include "Programs.h"
+#include "ScriptReaders.h"
 
 #include "tag/ID3v2.h"
 
@@ -29,11 +30,6 @@ using fixtures::TempFolder;
 using fixtures::WriteFile;
 
 const std::string kScripts = LUMBREL_INTEROP_SCRIPTS;
-#ifdef LUMBREL_TAGLIB_READER
-const std::string kTagLibReader = LUMBREL_TAGLIB_READER;
-#else
-const std::string kTagLibReader;
-#endif
 
 // What one reader finds, as read_podcast_with.py prints it.
 struct PodcastView {
@@ -45,7 +41,7 @@ struct PodcastView {
 
 std::optional<PodcastView> ReadPodcast(const std::string& reader, const std::string& path)
 {
-    const RunResult run = Run({kPython, kScripts + "/read_podcast_with.py", reader, path, kTagLibReader});
+    const RunResult run = Run({kPython, kScripts + "/read_podcast_with.py", reader, path, TagLibReader()});
     if (run.exitCode != 0) {
         ADD_FAILURE() << reader << " could not read " << path << ": " << run.err;
         return std::nullopt;
@@ -84,15 +80,12 @@ bool Among(const std::string& value, const std::string& values)
     return std::find(parts.begin(), parts.end(), value) != parts.end();
 }
 
-std::string Missing(const std::vector<std::string>& programs, bool mutagen, bool eyed3)
+std::string Missing(bool mutagen, bool eyed3)
 {
     if (mutagen && !PythonHas("mutagen"))
         return "python3-mutagen";
     if (eyed3 && !PythonHas("eyed3"))
         return "eyed3";
-    for (const std::string& program : programs)
-        if (!FindProgram(program))
-            return "the " + program + " command";
     return {};
 }
 
@@ -104,7 +97,7 @@ struct PodcastWriter {
 
 PodcastWriter Mutagen(const std::string& name, int encoding)
 {
-    return {name, [] { return Missing({}, true, false); },
+    return {name, [] { return Missing(true, false); },
             [=](const std::string& path, const std::string& cover) {
                 return Run({kPython, kScripts + "/write_chapters_with_mutagen.py", path, std::to_string(encoding),
                             cover})
@@ -114,29 +107,10 @@ PodcastWriter Mutagen(const std::string& name, int encoding)
 
 PodcastWriter EyeD3()
 {
-    return {"eyeD3", [] { return Missing({}, false, true); },
+    return {"eyeD3", [] { return Missing(false, true); },
             [](const std::string& path, const std::string& cover) {
                 return Run({kPython, kScripts + "/write_chapters_with_eyed3.py", path, cover}).exitCode == 0;
             }};
-}
-
-struct PodcastReader {
-    std::string name;  // as read_podcast_with.py knows it
-    std::function<std::string()> missing;
-};
-
-std::vector<PodcastReader> Readers()
-{
-    return {
-        {"mutagen", [] { return Missing({}, true, false); }},
-        {"eyed3", [] { return Missing({}, false, true); }},
-        // The chapters of a version-3 tag that mutagen writes are what
-        // ffprobe's are held against.
-        {"ffprobe", [] { return Missing({"ffprobe"}, true, false); }},
-        {"exiftool", [] { return Missing({"exiftool"}, false, false); }},
-        {"taglib",
-         [] { return kTagLibReader.empty() ? std::string("libtag1-dev (TagLib, through a small reader)") : ""; }},
-    };
 }
 
 // One writer's file as one reader reads it; PeerTest skips it by name where
@@ -144,7 +118,7 @@ std::vector<PodcastReader> Readers()
 struct Peer {
     std::string name;
     PodcastWriter writer;
-    PodcastReader reader;
+    ScriptReader reader;
     std::function<std::string()> missing;
 };
 
@@ -154,10 +128,15 @@ std::vector<Peer> Peers()
                                      Mutagen("mutagen UTF-16 big-endian", 2), EyeD3()};
     std::vector<Peer> peers;
     for (const PodcastWriter& writer : writers)
-        for (const PodcastReader& reader : Readers())
+        for (const ScriptReader& reader : ScriptReaders())
             peers.push_back({writer.name + " read by " + reader.name, writer, reader, [writer, reader] {
-                                 const std::string missing = writer.missing();
-                                 return missing.empty() ? reader.missing() : missing;
+                                 // The chapters of a version-3 tag that mutagen
+                                 // writes are what ffprobe's are held against.
+                                 const std::string ffprobe = reader.name == "ffprobe" ? Missing(true, false) : "";
+                                 for (const std::string& missing : {writer.missing(), reader.missing(), ffprobe})
+                                     if (!missing.empty())
+                                         return missing;
+                                 return std::string();
                              }});
     return peers;
 }

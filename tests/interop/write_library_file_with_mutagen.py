@@ -32,4 +32,8 @@ tag.add(id3.TCOM(encoding=e, text="Zoë Composer"))
 tag.add(id3.TPE2(encoding=e, text="Various Artists"))
 tag.add(id3.COMM(encoding=e, lang="eng", desc="iTunNORM", text=" 0000021D 00000230"))
 tag.add(id3.COMM(encoding=e, lang="eng", desc="ID3v1 Comment", text="old one"))
+# mutagen keeps version-4 frames (TDRC) in a version-3 tag unless asked to
+# convert them, as its documentation tells every caller to.
+if version == 3:
+    tag.update_to_v23()
 tag.save(path, v2_version=version)

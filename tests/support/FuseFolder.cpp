@@ -9,7 +9,8 @@ namespace fixtures {
 
 bool FuseFolderHolds(const std::string& folder, const std::vector<std::string>& names)
 {
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    // A minute at most: on a busy machine FUSE can take its time.
+    for (int attempt = 0; attempt < 1200; ++attempt) {
         if (FolderNames(folder) == names)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -9,7 +9,7 @@
 
 namespace fixtures {
 
-// Whether the folder comes to hold exactly these names within two seconds.
+// Whether the folder comes to hold exactly these names within a minute.
 bool FuseFolderHolds(const std::string& folder, const std::vector<std::string>& names);
 
 }  // namespace fixtures

@@ -54,6 +54,10 @@ TEST(SaveConvertsVersion4, TheFramesInsideChapters)
     const std::string d128 = Latin1Text(128);
     const std::string picture = "\0image/png\0\x03"s "c\0"s + std::string(1400 - 14, '\xFF');
     const std::string dataLength = SevenBitGroups(4);
+    // 256 bytes, whose size read in 7-bit groups (128) ends on capitals
+    // that look like a frame's id, but not its size.
+    std::string capitals = Latin1Text(256);
+    capitals.replace(128, 20, "CHAPTER TWO: THE END");
     const std::string omega = Utf8(u"\u03a9");
     const Case cases[] = {
         {"sub-frames of 127, 128 and 1,400 bytes get plain sizes; a chapter's title is no field",
@@ -85,6 +89,9 @@ TEST(SaveConvertsVersion4, TheFramesInsideChapters)
         {"a sub-frame size stored as a plain number, as some writers do",
          TagOf(4, FrameV24("CHAP", Chapter("ch1", FrameWithSize("TIT2", 128, d128) + FrameV24("TIT3", "\0b"s)))),
          Frame("CHAP", Chapter("ch1", Frame("TIT2", d128) + Frame("TIT3", "\0b"s)))},
+        {"a plain size whose 7-bit reading ends inside a text of capitals",
+         TagOf(4, FrameV24("CHAP", Chapter("ch1", FrameWithSize("TIT2", 256, capitals) + FrameV24("TIT3", "\0b"s)))),
+         Frame("CHAP", Chapter("ch1", Frame("TIT2", capitals) + Frame("TIT3", "\0b"s)))},
         {"a chapter with grouping and unsynchronisation of its own",
          TagOf(4, FrameV24("CHAP", Unsynchronise("\x05" + Chapter("c\xFF", FrameV24("TIT2", "\3a"s))), 0, 0x42)),
          FrameV23("CHAP", "\x05" + Chapter("c\xFF", Frame("TIT2", "\0a"s)), 0, 0x20)},

@@ -91,7 +91,7 @@ bool SaveWhileChanged(const std::string& folder, std::size_t at, How how)
 
     // The change lands as soon as the new file is synced; the hold after
     // the sync keeps the save from going on meanwhile.
-    RewriteProcess save(path, "New", {Without("fsync:1:delay1500")});
+    RewriteProcess save(path, "New", {Without("fsync:1:" + kHeldUntilLetGo)});
     EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     EXPECT_TRUE(save.Running()) << "the save was over before the other program wrote";
     if (how == How::kWriteInPlace)
@@ -125,14 +125,19 @@ const Case kCases[] = {
     {"a second write through a mapping into the ID3v1 tag", kInTheId3v1, How::kSecondWriteThroughAMapping},
 };
 
+// Where the kernel wrote the dirty page back meanwhile, the second write
+// made it dirty again and moved the times: that run is made again.
 TEST(ChangedContent, AWriteThroughAMappingThatLeavesTheTimesIsSeen)
 {
+    SecondBoundCases cases;
     for (const Case& c : kCases) {
         if (c.how != How::kSecondWriteThroughAMapping)
             continue;
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        EXPECT_TRUE(SaveWhileChanged(folder.Path(""), c.at, c.how)) << "the mapped write moved the file's times";
+        cases.Try(c.name, [&c](int) {
+            TempFolder folder;
+            return SaveWhileChanged(folder.Path(""), c.at, c.how);
+        });
     }
 }
 
@@ -155,15 +160,24 @@ TEST(ChangedContent, AChangeWhereTheClockIsCoarseIsSeen)
         if (!image.Missing().empty())
             GTEST_SKIP() << image.Missing();
         ASSERT_TRUE(image.Mounted());
+        SecondBoundCases cases;
         int made = 0;
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.name);
-            // A folder of its own for each, beside ext4's lost+found.
-            const std::string folder = image.Path("music" + std::to_string(++made));
-            ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-            EXPECT_TRUE(SaveWhileChanged(folder, c.at, c.how)) << "the change moved the file's times within a second";
-            // The image holds only a few such files.
-            ::unlink((folder + "/a.mp3").c_str());
+            cases.Try(std::string(system.name) + ", " + c.name, [&](int run) {
+                SCOPED_TRACE("run " + std::to_string(run + 1));
+                // A folder of its own for each run, beside ext4's lost+found,
+                // removed after: the image holds only a few such files.
+                const std::string folder = image.Path("music" + std::to_string(++made));
+                if (::mkdir(folder.c_str(), 0755) != 0) {
+                    ADD_FAILURE() << "cannot make " << folder;
+                    return false;
+                }
+                const bool timesHeld = SaveWhileChanged(folder, c.at, c.how);
+                ::unlink((folder + "/a.mp3").c_str());
+                ::rmdir(folder.c_str());
+                return timesHeld;
+            });
         }
     }
 }
@@ -178,27 +192,39 @@ TEST(ChangedContent, AnotherFileWithTheSameSizeAndTimesPutUnderTheNameStays)
     if (!image.Missing().empty())
         GTEST_SKIP() << image.Missing();
     ASSERT_TRUE(image.Mounted());
-    const std::string folder = image.Path("music");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    const std::string path = folder + "/a.mp3";
-    const std::string part = folder + "/a.mp3.part";
-    std::string theirs = kOld + kAudio;
-    theirs.replace(kInTheAudio, kTheirs.size(), kTheirs);
-    WaitForAFreshSecond();
-    WriteFile(path, kOld + kAudio);
-    WriteFile(part, theirs);
-    const struct stat before = fixtures::StatOf(path);
-    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, part.c_str(), times, 0), 0);
+    SecondBoundCases cases;
+    cases.Try("another file under the name", [&image](int attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt + 1));
+        const std::string folder = image.Path("music" + std::to_string(attempt));
+        if (::mkdir(folder.c_str(), 0755) != 0) {
+            ADD_FAILURE() << "cannot make " << folder;
+            return false;
+        }
+        const std::string path = folder + "/a.mp3";
+        const std::string part = folder + "/a.mp3.part";
+        std::string theirs = kOld + kAudio;
+        theirs.replace(kInTheAudio, kTheirs.size(), kTheirs);
+        WaitForAFreshSecond();
+        WriteFile(path, kOld + kAudio);
+        WriteFile(part, theirs);
+        const struct stat before = fixtures::StatOf(path);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        EXPECT_EQ(::utimensat(AT_FDCWD, part.c_str(), times, 0), 0);
 
-    RewriteProcess save(path, "New", {"fsync:1:delay1500"});
-    ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
-    ASSERT_EQ(::rename(part.c_str(), path.c_str()), 0);
-    EXPECT_TRUE(SameTimes(before, fixtures::StatOf(path))) << "the other file's size or times are not the file's";
-    const RewriteResult run = save.Wait();
-    EXPECT_EQ(run.status, 1) << "the save gave true over another file";
-    EXPECT_TRUE(ReadFile(path) == theirs) << "the other file was replaced";
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+        RewriteProcess save(path, "New", {"fsync:1:" + kHeldUntilLetGo});
+        EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
+        EXPECT_EQ(::rename(part.c_str(), path.c_str()), 0);
+        // Where the second moved before the rename, the other file's change
+        // time is not the file's: the times alone tell it apart.
+        const bool timesHeld = SameTimes(before, fixtures::StatOf(path));
+        const RewriteResult run = save.Wait();
+        EXPECT_EQ(run.status, 1) << "the save gave true over another file";
+        EXPECT_TRUE(ReadFile(path) == theirs) << "the other file was replaced";
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+        ::unlink(path.c_str());
+        ::rmdir(folder.c_str());
+        return timesHeld;
+    });
 }
 
 // A file cut short while its audio is copied: the copy itself finds the
@@ -234,7 +260,7 @@ TEST(ChangedContent, AFileCutShortBeforeTheCompareIsAChangeNotADriveError)
     TempFolder folder;
     const std::string path = folder.Path("a.mp3");
     WriteFile(path, kOld + kAudio);
-    RewriteProcess save(path, "New", {"fsync:1:delay5000"});
+    RewriteProcess save(path, "New", {"fsync:1:" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kOld.size() / 2)), 0);
     const RewriteResult run = save.Wait();

@@ -44,7 +44,7 @@ TEST(ConcurrentChanges, AProgramAppendingDuringASaveKeepsEveryChunk)
     ASSERT_GE(appender, 0);
 
     // Without a lease, which would refuse the file open for writing at once.
-    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
+    RewriteProcess save(path, "New", {Without("fsync:1:" + kHeldUntilLetGo)});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     std::string appended;
     for (int chunk = 0; chunk < 3; ++chunk) {
@@ -125,7 +125,7 @@ TEST(ConcurrentChanges, ASaveThatLocksAReplacedFileGivesWay)
     RewriteProcess first(path, "First", {kHeldInTheCopy});
     ASSERT_TRUE(first.WaitUntilHeld()) << "the first save ended before it was held in its copy";
     // The second stops right after opening the file, before its lock.
-    RewriteProcess second(path, "Second", {"fstat:1:delay1500"});
+    RewriteProcess second(path, "Second", {"fstat:1:" + kHeldUntilLetGo});
     ASSERT_TRUE(second.WaitUntilHeld()) << "the second save ended before it opened the file";
     ASSERT_TRUE(first.Running()) << "the first save was over before the second opened the file";
     const RewriteResult one = first.Wait();
@@ -172,7 +172,7 @@ TEST(ConcurrentChanges, AFileSwappedInAfterTheLookIsLeftAlone)
     // The first fstat looks at what the kernel opens under the path; the
     // second is the look at the name in its folder. The save waits right
     // after it.
-    RewriteProcess save(path, "New", {"fstat:2:delay1500"});
+    RewriteProcess save(path, "New", {"fstat:2:" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before its look at the file";
     ASSERT_EQ(::rename(folder.Path("a.mp3.part").c_str(), path.c_str()), 0);
     const RewriteResult run = save.Wait();
@@ -203,20 +203,20 @@ TEST(ConcurrentChanges, ALinkSwappedInWhileThePathIsResolvedIsNotFollowed)
     };
     struct Case {
         const char* name;
-        const char* hold;      // the call after which the save is held
+        std::string hold;      // the call after which the save is held
         const char* heldCall;  // its name and what must come right after it
         const char* nextCall;
         void (*swap)(const TempFolder& folder);
     };
     const Case cases[] = {
-        {"the folder, after the resolving", "realpath:1:delay1000", "realpath", "openat", swapFolder},
-        {"the file, after the resolving", "realpath:1:delay1000", "realpath", "openat", swapFile},
+        {"the folder, after the resolving", "realpath:1:" + kHeldUntilLetGo, "realpath", "openat", swapFolder},
+        {"the file, after the resolving", "realpath:1:" + kHeldUntilLetGo, "realpath", "openat", swapFile},
         // The first close is that of the kernel's open of the name.
-        {"the file, before the resolving", "close:1:delay1000", "close", "realpath", swapFile},
+        {"the file, before the resolving", "close:1:" + kHeldUntilLetGo, "close", "realpath", swapFile},
         // The refused open of the folder is told by its own error, not by
         // the one a later call leaves behind.
-        {"the folder, after the resolving, every close failing", "realpath:1:delay1000,close:*:EIO", "realpath",
-         "openat", swapFolder},
+        {"the folder, after the resolving, every close failing", "realpath:1:" + kHeldUntilLetGo + ",close:*:EIO",
+         "realpath", "openat", swapFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +283,7 @@ TEST(ConcurrentChanges, AFolderSwappedForALinkToAnotherNameOfTheFileIsNotFollowe
     ASSERT_EQ(::link(folder.Path("music/a.mp3").c_str(), folder.Path("elsewhere/a.mp3").c_str()), 0);
     const ino_t inode = InodeOf(folder.Path("elsewhere/a.mp3"));
 
-    RewriteProcess save(folder.Path("music/a.mp3"), "New", {"realpath:1:delay1000"});
+    RewriteProcess save(folder.Path("music/a.mp3"), "New", {"realpath:1:" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it resolved the path";
     ASSERT_EQ(::rename(folder.Path("music").c_str(), folder.Path("music.old").c_str()), 0);
     ASSERT_EQ(::symlink("elsewhere", folder.Path("music").c_str()), 0);
@@ -308,10 +308,10 @@ TEST(ConcurrentChanges, AFileRenamedOntoTheNameOfASavesNewFileStays)
         // Made under a fresh name from the start, held at the write of its
         // tag; then failing, or seeing before the rename that the name is no
         // longer its file's.
-        {"named from the start, failed sync", "tmpfile:*:EOPNOTSUPP,write:1:delay1000,fsync:1:EIO"},
-        {"named from the start, nothing else failing", "tmpfile:*:EOPNOTSUPP,write:1:delay1000"},
+        {"named from the start, failed sync", "tmpfile:*:EOPNOTSUPP,write:1:" + kHeldUntilLetGo + ",fsync:1:EIO"},
+        {"named from the start, nothing else failing", "tmpfile:*:EOPNOTSUPP,write:1:" + kHeldUntilLetGo},
         // Unnamed until it is finished, held once it is linked to a name.
-        {"named at the end, nothing else failing", "linkat:1:delay1000"},
+        {"named at the end, nothing else failing", "linkat:1:" + kHeldUntilLetGo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

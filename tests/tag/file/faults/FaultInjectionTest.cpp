@@ -337,10 +337,12 @@ TEST_P(EveryFileSystemCall, FailingInTurnLosesNothing)
         // drive error.
         if (run.status == 1) {
             EXPECT_NE(run.reason, ID3v2::FailureKind::kNone) << label;
-            if (c.call == "write")
+            if (c.call == "write") {
                 EXPECT_EQ(run.reason, ID3v2::FailureKind::kNoRoom) << label;
-            if (c.call == "fsync" || c.call == "pread" || c.call == "pread_proc")
+            }
+            if (c.call == "fsync" || c.call == "pread" || c.call == "pread_proc") {
                 EXPECT_EQ(run.reason, ID3v2::FailureKind::kDriveError) << label;
+            }
         }
         tally.Count(*outcome,
                     ExpectLeft(folder.Path(""), path, inode, run, *outcome, NewContent(s), label, OldContent(s)));
@@ -579,8 +581,9 @@ TEST(ReplaceTagFaults, ACopyThatEndsEarlyOrIsRefusedPartWayIsRefused)
         EXPECT_TRUE(std::none_of(run.trace.begin(), run.trace.end(), [](const TracedCall& t) { return t.call == "fsync"; }))
             << label << ": the copy went on";
         // A file that ends before it did when measured was changed meanwhile.
-        if (c.early.find(":end") != std::string::npos)
+        if (c.early.find(":end") != std::string::npos) {
             EXPECT_EQ(run.reason, ID3v2::FailureKind::kChangedMeanwhile) << label;
+        }
     }
 }
 

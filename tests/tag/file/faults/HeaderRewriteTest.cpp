@@ -52,36 +52,47 @@ TEST(HeaderRewrite, AStartRewrittenAfterTheCompareIsRefused)
         {"a tag changed in place", kTagged, retitled},
         {"the file cut to nothing and written again, its tag changed", kTagged, retitled, true},
     };
+    SecondBoundCases tries;
     int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string folder = image.Path("music" + std::to_string(++made));
-        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-        const std::string path = folder + "/a.mp3";
-        WaitForAFreshSecond();
-        WriteFile(path, c.before);
-        struct stat before {};
-        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        tries.Try(c.name, [&](int run) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            const std::string folder = image.Path("music" + std::to_string(++made));
+            if (::mkdir(folder.c_str(), 0755) != 0) {
+                ADD_FAILURE() << "cannot make " << folder;
+                return false;
+            }
+            const std::string path = folder + "/a.mp3";
+            WaitForAFreshSecond();
+            WriteFile(path, c.before);
+            struct stat before {};
+            EXPECT_EQ(::stat(path.c_str(), &before), 0);
 
-        // The new file is named (linkat) after the compare, just before the
-        // last look.
-        // No lease or watch, as where the kernel gives neither (behind a
-        // FUSE view rewritten underneath, say): the look alone must see it.
-        RewriteProcess save(path, "New", {Without("linkat:1:delay1000")});
-        ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it named its new file";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (c.whole ? O_TRUNC : 0));
-        ASSERT_GE(fd, 0);
-        const std::size_t size = c.whole ? c.after.size() : 40;
-        ASSERT_EQ(::pwrite(fd, c.after.data(), size, 0), static_cast<ssize_t>(size));
-        ::close(fd);
-        struct stat after {};
-        ASSERT_EQ(::stat(path.c_str(), &after), 0);
-        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_ctim.tv_sec == before.st_ctim.tv_sec)
-            << "the write moved the file's times";
-        const RewriteResult run = save.Wait();
-        EXPECT_EQ(run.status, 1) << "the save gave true over the other program's header";
-        EXPECT_TRUE(ReadFile(path) == c.after) << "the other program's header was lost";
-        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+            // The new file is named (linkat) after the compare, just before
+            // the last look.
+            // No lease or watch, as where the kernel gives neither (behind a
+            // FUSE view rewritten underneath, say): the look alone must see it.
+            RewriteProcess save(path, "New", {Without("linkat:1:" + kHeldUntilLetGo)});
+            EXPECT_TRUE(save.WaitUntilHeld()) << "the save ended before it named its new file";
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (c.whole ? O_TRUNC : 0));
+            EXPECT_GE(fd, 0);
+            const std::size_t size = c.whole ? c.after.size() : 40;
+            EXPECT_EQ(::pwrite(fd, c.after.data(), size, 0), static_cast<ssize_t>(size));
+            ::close(fd);
+            struct stat after {};
+            EXPECT_EQ(::stat(path.c_str(), &after), 0);
+            // Where the second moved before the write, the times show it.
+            const bool timesHeld =
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_ctim.tv_sec == before.st_ctim.tv_sec;
+            const RewriteResult result = save.Wait();
+            EXPECT_EQ(result.status, 1) << "the save gave true over the other program's header";
+            EXPECT_TRUE(ReadFile(path) == c.after) << "the other program's header was lost";
+            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a.mp3"});
+            ::unlink(path.c_str());
+            ::rmdir(folder.c_str());
+            return timesHeld;
+        });
     }
 }
 
@@ -105,7 +116,7 @@ TEST(HeaderRewrite, AStartRewrittenBeneathAFuseViewIsRefused)
     ASSERT_EQ(dry.status, 0);
     WriteFile(view.Beneath("a.mp3"), kTagged);
     RewriteProcess save(view.Path("a.mp3"), "New",
-                        {"openat:" + std::to_string(LastBeforeTheRename(dry.trace, "openat")) + ":delay1000"});
+                        {"openat:" + std::to_string(LastBeforeTheRename(dry.trace, "openat")) + ":" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(view.Beneath("a.mp3").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -131,7 +142,7 @@ TEST(HeaderRewrite, AHeaderRewrittenBetweenItsReadAndTheDigestIsRefused)
     const std::string path = folder + "/a.mp3";
     WaitForAFreshSecond();
     WriteFile(path, kZeroed);
-    RewriteProcess save(path, "New", {Without("pread:1:delay1000")});
+    RewriteProcess save(path, "New", {Without("pread:1:" + kHeldUntilLetGo)});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);

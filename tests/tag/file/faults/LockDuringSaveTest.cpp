@@ -31,7 +31,7 @@ TEST(LockDuringSave, AnotherProgramsWriteLockIsRefusedWhileTheSaveRuns)
     ASSERT_GE(other, 0);
 
     // Held once the new file is synced, the file still locked by the save.
-    RewriteProcess save(path, "New", {Without("fsync:1:delay600")});
+    RewriteProcess save(path, "New", {Without("fsync:1:" + kHeldUntilLetGo)});
     ASSERT_TRUE(save.WaitUntilHeld()) << "the save ended before it synced its new file";
     struct flock probe {};
     probe.l_type = F_WRLCK;

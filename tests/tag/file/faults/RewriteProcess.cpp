@@ -56,7 +56,11 @@ RewriteProcess::RewriteProcess(const std::string& path, const std::optional<std:
 {
 }
 
-RewriteProcess::~RewriteProcess() = default;
+RewriteProcess::~RewriteProcess()
+{
+    // A test that stopped before Wait lets the program go all the same.
+    ::unlink(traceFolder_.Path("held").c_str());
+}
 
 bool RewriteProcess::Running() const
 {

@@ -47,7 +47,8 @@ public:
     bool Running() const;
     // Waits until the first delay of the faults has begun, the delayed call
     // done: true then, false when the program ended without one. The
-    // program stays held until Wait, or until the delay is over.
+    // program stays held until Wait, or the end of this object, or until
+    // the delay is over.
     bool WaitUntilHeld() const;
     // Lets a held program go on, without further delays, and waits for it.
     RewriteResult Wait();

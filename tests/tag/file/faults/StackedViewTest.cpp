@@ -123,7 +123,7 @@ std::vector<Hold> HoldsInTheLastLook(const View& view)
     const RewriteResult run = RunRewrite(dry, "New", {});
     EXPECT_EQ(run.status, 0) << "a save on the view failed";
     const auto at = [&run](const std::string& call) {
-        return call + ":" + std::to_string(LastBeforeTheRename(run.trace, call)) + ":delay1000";
+        return call + ":" + std::to_string(LastBeforeTheRename(run.trace, call)) + ":" + kHeldUntilLetGo;
     };
     return {{"after the fresh open", at("openat")}, {"after the read of the start", at("pread")}};
 }

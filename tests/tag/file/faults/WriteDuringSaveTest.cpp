@@ -91,9 +91,9 @@ struct Moment {
 TEST(WriteDuringSave, AWriteAtAnyMomentIsKeptAndTheSaveRefused)
 {
     const Moment moments[] = {
-        {"into the tag, right after the lock", "flock:1:delay1200", kInTheTag},
-        {"into the tag, after the sync", "fsync:1:delay1200", kInTheTag},
-        {"into compared audio, in the compare", "pread:40:delay1200", kInTheAudio - (1 << 20)},
+        {"into the tag, right after the lock", "flock:1:" + kHeldUntilLetGo, kInTheTag},
+        {"into the tag, after the sync", "fsync:1:" + kHeldUntilLetGo, kInTheTag},
+        {"into compared audio, in the compare", "pread:40:" + kHeldUntilLetGo, kInTheAudio - (1 << 20)},
     };
     OnCoarseClocks([&](const std::string& folder) {
         int made = 0;
@@ -132,7 +132,7 @@ TEST(WriteDuringSave, AnAttributeChangeIsKeptAndTheSaveRefused)
     WaitForAFreshSecond();
     WriteFile(path, kOld + kAudio);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    RewriteProcess save(path, "New", {"fsync:1:delay1000"});
+    RewriteProcess save(path, "New", {"fsync:1:" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld());
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     const RewriteResult run = save.Wait();
@@ -151,7 +151,7 @@ TEST(WriteDuringSave, AChangeOfModeWithoutAWatchIsSeenByTheChangeTime)
     WriteFile(path, kOld + kAudio);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     // Held after the new file has been given the old mode.
-    RewriteProcess save(path, "New", {Without("fsync:1:delay1000")});
+    RewriteProcess save(path, "New", {Without("fsync:1:" + kHeldUntilLetGo)});
     ASSERT_TRUE(save.WaitUntilHeld());
     const struct stat before = StatOf(path);
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -281,7 +281,7 @@ TEST(WriteDuringSave, AnOpenForWritingJustBeforeTheRenameIsSeen)
                                      [](const TracedCall& c) { return c.call == "fstatat"; });
 
     WriteFile(path, expected);
-    RewriteProcess save(path, "New", {"fstatat:" + std::to_string(looks) + ":delay800"});
+    RewriteProcess save(path, "New", {"fstatat:" + std::to_string(looks) + ":" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld());
     WriteTheirs(path, kInTheAudio, expected);
     const RewriteResult run = save.Wait();
@@ -298,7 +298,7 @@ TEST(WriteDuringSave, TheCopyStopsSoonAfterAnOpenForWriting)
     const std::string audio = Audio(std::size_t{40} << 20);
     WriteFile(path, kOld + audio);
     // The buffered copy, 1 MiB a round: the first round is held.
-    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:3:delay800"});
+    RewriteProcess save(path, "New", {"copy_file_range:*:EXDEV,splice:*:EINVAL,pread:3:" + kHeldUntilLetGo});
     ASSERT_TRUE(save.WaitUntilHeld());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
