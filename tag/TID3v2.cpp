@@ -68,7 +68,14 @@ std::string TID3v2::Text(ID3v2::Slot slot) const
     case ID3v2::kTrack:
         if (track_ == 0)
             return {};
-        return std::to_string(track_) + (trackTotal_ > 0 ? "/" + std::to_string(trackTotal_) : std::string());
+        // Appended piece by piece: g++ 12's release build warns (-Wrestrict,
+        // a false alarm) about the inlined "/" + std::string.
+        {
+            std::string track = std::to_string(track_);
+            if (trackTotal_ > 0)
+                track += '/' + std::to_string(trackTotal_);
+            return track;
+        }
     case ID3v2::kYear:
         return year_;
     case ID3v2::kGenre:
