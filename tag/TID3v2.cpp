@@ -65,18 +65,17 @@ std::string TID3v2::Text(ID3v2::Slot slot) const
         return artist_;
     case ID3v2::kAlbum:
         return album_;
-    case ID3v2::kTrack: {
+    case ID3v2::kTrack:
         if (track_ == 0)
             return {};
-        // Appended piece by piece: gcc's -Wrestrict misreads a literal plus
-        // a std::string here in an optimised build.
-        std::string text = std::to_string(track_);
-        if (trackTotal_ > 0) {
-            text += '/';
-            text += std::to_string(trackTotal_);
+        // Appended piece by piece: g++ 12's release build warns (-Wrestrict,
+        // a false alarm) about the inlined "/" + std::string.
+        {
+            std::string track = std::to_string(track_);
+            if (trackTotal_ > 0)
+                track += '/' + std::to_string(trackTotal_);
+            return track;
         }
-        return text;
-    }
     case ID3v2::kYear:
         return year_;
     case ID3v2::kGenre:

@@ -30,13 +30,16 @@ void ClosedWindowTest::aChangeAfterCloseIsNotFollowed()
     connect(&watcher, &TFolderWatcher::Changed, this, [&told] { told = true; });
     WindowDriver window(folder.Path());
     window.ClickFile("a.mp3");
+    const QStringList shown = window.Boxes();
     window.Form().close();
     QVERIFY(window.Form().findChild<TDiskFollower*>() == nullptr);
 
     WriteFile(folder.PathOf("a.mp3"), TagOf(3, TextFrame("TIT2", "New")) + Audio());
     QTRY_VERIFY(told);
     QCoreApplication::processEvents();
-    QVERIFY(!window.Form().isVisible());
+    // Reaching here is the main check (following the change read through
+    // the released tag object); the boxes still show the tag read before.
+    QCOMPARE(window.Boxes(), shown);
 }
 
 QTEST_MAIN(ClosedWindowTest)

@@ -21,7 +21,6 @@ failures = []
 
 def fail(text):
     failures.append(text)
-    print("FAIL: " + text)
 
 
 environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -69,42 +68,58 @@ try:
     if frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "ID3v2 Lumbrel":
         fail("the window is %s %r, not a frame named ID3v2 Lumbrel" % (frame.getRoleName(), frame.name))
 
-    nodes = []
-    walk(frame, nodes)
-    by_name = {}
-    for node in nodes:
-        if node.getRole() in (pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN):
-            fail("an object without a role: %r" % node.name)
-        if not node.name.strip():
-            fail("an object without a name: %s" % node.getRoleName())
-        by_name.setdefault(node.name, node)
+    def read_window():
+        """Every check of what the window holds; an object that went away
+        while it was read raises GLib.GError."""
+        nodes = []
+        walk(frame, nodes)
+        by_name = {}
+        for node in nodes:
+            if node.getRole() in (pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN):
+                fail("an object without a role: %r" % node.name)
+            if not node.name.strip():
+                fail("an object without a name: %s" % node.getRoleName())
+            by_name.setdefault(node.name, node)
+        expected = {
+            "Drive": pyatspi.ROLE_COMBO_BOX, "Folders": pyatspi.ROLE_LIST, "Files": pyatspi.ROLE_LIST,
+            "Tag information": pyatspi.ROLE_PANEL, "ID3v2 Lumbrel logo": pyatspi.ROLE_IMAGE,
+            "Tag exists": pyatspi.ROLE_TEXT, "Version": pyatspi.ROLE_TEXT, "Size": pyatspi.ROLE_TEXT,
+            "Title": pyatspi.ROLE_TEXT, "Artist": pyatspi.ROLE_TEXT, "Album": pyatspi.ROLE_TEXT,
+            "Track": pyatspi.ROLE_TEXT, "Year": pyatspi.ROLE_TEXT, "Genre": pyatspi.ROLE_TEXT,
+            "Comment": pyatspi.ROLE_TEXT, "Save": pyatspi.ROLE_PUSH_BUTTON, "Remove": pyatspi.ROLE_PUSH_BUTTON,
+            "Close": pyatspi.ROLE_PUSH_BUTTON, "Title:": pyatspi.ROLE_LABEL,
+        }
+        for name, role in expected.items():
+            node = by_name.get(name)
+            if node is None:
+                fail("nothing named %r" % name)
+            elif role is not None and node.getRole() != role:
+                fail("%r is a %s" % (name, node.getRoleName()))
+        if "/" in by_name and by_name["/"].getRole() == pyatspi.ROLE_COMBO_BOX:
+            fail("the drive list is named by its value")
+        values = {"Tag exists": "Yes", "Version": "2.3", "Title": "Read aloud", "Artist": "The Speakers"}
+        for name, value in values.items():
+            node = by_name.get(name)
+            if node is not None and text_of(node) != value:
+                fail("%r reads %r, not %r" % (name, text_of(node), value))
+        files = by_name.get("Files")
+        if files is not None and "song.mp3" not in [files.getChildAtIndex(i).name for i in range(files.childCount)]:
+            fail("the file list's rows do not hold song.mp3")
 
-    expected = {
-        "Drive": pyatspi.ROLE_COMBO_BOX, "Folders": pyatspi.ROLE_LIST, "Files": pyatspi.ROLE_LIST,
-        "Tag information": pyatspi.ROLE_PANEL, "ID3v2 Lumbrel logo": pyatspi.ROLE_IMAGE,
-        "Tag exists": pyatspi.ROLE_TEXT, "Version": pyatspi.ROLE_TEXT, "Size": pyatspi.ROLE_TEXT,
-        "Title": pyatspi.ROLE_TEXT, "Artist": pyatspi.ROLE_TEXT, "Album": pyatspi.ROLE_TEXT,
-        "Track": pyatspi.ROLE_TEXT, "Year": pyatspi.ROLE_TEXT, "Genre": pyatspi.ROLE_TEXT,
-        "Comment": pyatspi.ROLE_TEXT, "Save": pyatspi.ROLE_PUSH_BUTTON, "Remove": pyatspi.ROLE_PUSH_BUTTON,
-        "Close": pyatspi.ROLE_PUSH_BUTTON, "Title:": pyatspi.ROLE_LABEL,
-    }
-    for name, role in expected.items():
-        node = by_name.get(name)
-        if node is None:
-            fail("nothing named %r" % name)
-        elif role is not None and node.getRole() != role:
-            fail("%r is a %s" % (name, node.getRoleName()))
-    if "/" in by_name and by_name["/"].getRole() == pyatspi.ROLE_COMBO_BOX:
-        fail("the drive list is named by its value")
-
-    values = {"Tag exists": "Yes", "Version": "2.3", "Title": "Read aloud", "Artist": "The Speakers"}
-    for name, value in values.items():
-        node = by_name.get(name)
-        if node is not None and text_of(node) != value:
-            fail("%r reads %r, not %r" % (name, text_of(node), value))
-    files = by_name.get("Files")
-    if files is not None and "song.mp3" not in [files.getChildAtIndex(i).name for i in range(files.childCount)]:
-        fail("the file list's rows do not hold song.mp3")
+    # While the window still fills its lists, an object read a moment ago
+    # can be gone: the whole window is read again then, a minute at most.
+    deadline = time.monotonic() + 60
+    before = len(failures)
+    while True:
+        del failures[before:]
+        try:
+            read_window()
+            break
+        except GLib.GError as error:
+            if time.monotonic() > deadline:
+                fail("the window's objects were still changing after a minute: %s" % error)
+                break
+            time.sleep(0.2)
 
     # Tab from Close (the focus at every start) goes to the drive list,
     # then the folder list: each gets a focus event a screen reader speaks.
@@ -135,5 +150,7 @@ try:
 finally:
     child.terminate()
     child.wait(10)
+    for failure in failures:
+        print("FAIL: " + failure)
 
 sys.exit(1 if failures else 0)
