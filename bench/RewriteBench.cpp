@@ -107,8 +107,8 @@ void RunSparseRewrite(const std::string& workFolder)
         return done ? took.count() : -1.0;
     };
     const double write = seconds([&] {
-        TID3v2 tag = NewFields();
-        return tag.WriteTag(path);
+        TID3v2 fields = NewFields();
+        return fields.WriteTag(path);
     });
     const double remove = seconds([&] { return TID3v2().RemoveTag(path); });
     std::remove(path.c_str());

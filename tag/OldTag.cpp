@@ -10,6 +10,7 @@
 #include "tag/format/PeopleList.h"
 #include "tag/format/Text.h"
 #include "tag/format/TextDecoding.h"
+#include "tag/format/TextReencoding.h"
 #include "tag/format/Timestamps.h"
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V22Frames.h"
@@ -122,10 +123,12 @@ bool KeepsVersion3(const FrameHeader& frame, const std::string& start, const Yea
 }
 
 // Whether a version-4 frame, of which data is the start, goes into version
-// 3 with its data as it stands, so that only its header need be built: no
+// 3 with its data as it stands from some point on, so that only its header
+// and what data holds before that point need be built: no
 // unsynchronisation or data length to undo, no sub-frames or people to
 // convert, and no text in an encoding that version 3 lacks (the first byte
-// of the payload).
+// of the payload), or only texts in front of a picture's or an object's
+// binary data.
 bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool tagUnsynchronised)
 {
     const std::size_t payload = PayloadOffset(4, frame.format);
@@ -133,7 +136,8 @@ bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool
         IsChapterFrame(frame.id) || IsPeopleListV24(frame.id) || data.size() <= payload)
         return false;
     const auto encoding = static_cast<std::uint8_t>(data[payload]);
-    return encoding != kUtf16BigEndian && encoding != kUtf8;
+    return (encoding != kUtf16BigEndian && encoding != kUtf8) ||
+           ReencodedHeadSize(frame.id, std::string_view(data).substr(payload));
 }
 
 // A converted frame whose data goes on for rest more bytes, as they stand:
@@ -160,9 +164,17 @@ public:
     // stand (KeepsDataAsItStands), else all of it.
     void Add(const FrameHeader& frame, const std::string& data, std::int64_t rest)
     {
-        const std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
+        std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
         if (!unpacked || IsReplaced(frame.id, unpacked->payload, 4, year_))
             return;
+        // Of a large picture or object only the texts in front of its
+        // binary data are written again; the data is copied as it stands.
+        const std::optional<std::size_t> head =
+            rest > 0 ? ReencodedHeadSize(frame.id, unpacked->payload) : std::nullopt;
+        if (head) {
+            rest += static_cast<std::int64_t>(unpacked->payload.size() - *head);
+            unpacked->payload.resize(*head);
+        }
         if (IsPeopleListV24(frame.id))
             return AddPeople(frame, unpacked->payload);
         const std::optional<std::string> converted = V23FrameOf(frame.id, frame.status, *unpacked);

@@ -25,11 +25,13 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
     if (!S_ISREG(seen.st_mode))
         return refused(FailureOf(FailureKind::kNotRegularFile, name));
     // The entry reopens the very inode the descriptor holds, whatever the
-    // name has come to hold since, and the fstat above describes it: a
-    // regular file, whose open needs no O_NONBLOCK (only a device or a FIFO
-    // could hold it up).
+    // name has come to hold since, and the fstat above describes it. Even a
+    // regular file's open can wait: for another program's write lease (a
+    // file server's oplock) to be broken, up to the lease-break time.
+    // O_NONBLOCK makes it fail with EWOULDBLOCK instead; it is left set, as
+    // it changes no read of a regular file.
     const std::string self = DescriptorPath(path.Get());
-    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!opened) {
         const int error = errno;
         struct stat proc {};

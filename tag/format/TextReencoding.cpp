@@ -72,6 +72,8 @@ public:
 
     void Rest() { Bytes(rest_.size()); }
 
+    std::size_t Left() const { return rest_.size(); }
+
     const std::vector<Piece>& Pieces() const { return pieces_; }
 
 private:
@@ -111,6 +113,19 @@ Layout LayoutOf(std::string_view id)
     return Layout::Unknown;
 }
 
+// The fields of a picture or an object in front of its binary data.
+void ReadBinaryHead(Layout layout, LayoutReader& reader)
+{
+    reader.Latin1Terminated();
+    if (layout == Layout::Picture) {
+        reader.Bytes(1);
+        reader.TerminatedText();
+    } else {
+        reader.TerminatedText();
+        reader.TerminatedText();
+    }
+}
+
 void ReadLayout(Layout layout, LayoutReader& reader)
 {
     switch (layout) {
@@ -130,14 +145,8 @@ void ReadLayout(Layout layout, LayoutReader& reader)
         reader.Bytes(kLanguageSize);
         return reader.LastText(false);
     case Layout::Picture:
-        reader.Latin1Terminated();
-        reader.Bytes(1);
-        reader.TerminatedText();
-        return reader.Rest();
     case Layout::Object:
-        reader.Latin1Terminated();
-        reader.TerminatedText();
-        reader.TerminatedText();
+        ReadBinaryHead(layout, reader);
         return reader.Rest();
     case Layout::Unknown:
     case Layout::Dropped:
@@ -183,6 +192,21 @@ std::optional<std::string> Version3Data(std::string_view id, std::string_view da
             out += '\0';
     }
     return out;
+}
+
+std::optional<std::size_t> ReencodedHeadSize(std::string_view id, std::string_view start)
+{
+    const Layout layout = LayoutOf(id);
+    if (start.empty() || (layout != Layout::Picture && layout != Layout::Object))
+        return std::nullopt;
+    const auto encoding = static_cast<std::uint8_t>(start[0]);
+    if (encoding != kUtf16BigEndian && encoding != kUtf8)
+        return std::nullopt;
+    LayoutReader reader(encoding, start.substr(1));
+    ReadBinaryHead(layout, reader);
+    if (!reader.Filled())
+        return std::nullopt;
+    return start.size() - reader.Left();
 }
 
 }  // namespace ID3v2

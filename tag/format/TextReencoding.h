@@ -15,6 +15,7 @@
 // only where the layout needs one to end it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,11 @@ namespace ID3v2 {
 // bytes do not fill its layout. Several values of a text frame are joined
 // by "/", as version-3 readers expect.
 std::optional<std::string> Version3Data(std::string_view id, std::string_view data);
+
+// For an APIC or GEOB in encoding 2 or 3 whose start holds all the fields
+// in front of its binary data: their size, the encoding byte counted. The
+// binary data is no text, so Version3Data of those bytes alone, followed by
+// the rest as it stands, is Version3Data of the whole. None otherwise.
+std::optional<std::size_t> ReencodedHeadSize(std::string_view id, std::string_view start);
 
 }  // namespace ID3v2

@@ -101,22 +101,27 @@ void AppendRepeated(int fd, const std::string& piece, std::size_t times)
 
 TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
 {
-    const std::string coverStart = "\0image/png\0\x03\0"s;
+    const std::string latin1Start = "\0image/png\0\x03\0"s;
     const std::string pattern = "\xFF\xE0" "ab";  // unsynchronisation changes it
     const std::size_t repeats = kCoverSize / pattern.size();
-    const std::uint32_t frameSize = static_cast<std::uint32_t>(coverStart.size() + repeats * pattern.size());
     const std::string audio = Audio(100000);
     const struct {
         const char* name;
         int version;
         bool unsynchronised;
+        std::string coverStart;  // the cover's fields in front of the picture
     } cases[] = {
-        {"a version-3 tag", 3, false},
-        {"a version-3 tag unsynchronised as a whole", 3, true},
-        {"a version-4 tag, the cover in Latin-1: only its header changes", 4, false},
+        {"a version-3 tag", 3, false, latin1Start},
+        {"a version-3 tag unsynchronised as a whole", 3, true, latin1Start},
+        {"a version-4 tag, the cover in Latin-1: only its header changes", 4, false, latin1Start},
+        // As mutagen writes it by default.
+        {"a version-4 tag, the cover described in UTF-8: its texts are written again", 4, false,
+         "\3image/png\0\x03" "Front\0"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string& coverStart = c.coverStart;
+        const std::uint32_t frameSize = static_cast<std::uint32_t>(coverStart.size() + repeats * pattern.size());
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
         {
@@ -145,6 +150,10 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
         ASSERT_EQ(::stat(path.c_str(), &saved), 0);
         EXPECT_EQ(static_cast<std::size_t>(saved.st_size),
                   10 + TextFrame("TIT2", "T").size() + 10 + frameSize + audio.size());
+        // Its fields in Latin-1, whatever they were in.
+        const std::string savedStart = ReadFile(path).substr(10 + TextFrame("TIT2", "T").size() + 10, coverStart.size());
+        EXPECT_EQ(savedStart[0], '\0');
+        EXPECT_EQ(savedStart.substr(1), coverStart.substr(1));
     }
 }
 

@@ -121,6 +121,39 @@ TEST(SaveConvertsVersion4, TheFramesInsideChapters)
         ExpectKept(c);
 }
 
+// Pictures and objects larger than what is read of a frame to judge it:
+// the texts in front of the binary data are written again, the data
+// follows unchanged, zero bytes and all.
+TEST(SaveConvertsVersion4, LargePicturesAndObjectsWithTheirTextsWrittenAgain)
+{
+    std::string binary(100000, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i % 7 == 0 ? 0 : i % 251);
+    const std::string longDescription(70000, 'd');
+    const Case cases[] = {
+        {"a picture described in UTF-8 that fits Latin-1",
+         TagOf(4, FrameV24("APIC", "\3image/png\0\x03" "Front\0"s + binary)),
+         Frame("APIC", "\0image/png\0\x03" "Front\0"s + binary)},
+        {"a picture described in UTF-8 that does not",
+         TagOf(4, FrameV24("APIC", "\3image/jpeg\0\0"s + Utf8(u"\u03a9") + '\0' + binary)),
+         Frame("APIC", "\1image/jpeg\0\0"s + Utf16(u"\u03a9") + binary)},
+        {"a picture described in UTF-16 big-endian",
+         TagOf(4, FrameV24("APIC", "\2image/png\0\x03"s + Utf16BE(u"Caf\u00e9") + "\0\0"s + binary)),
+         Frame("APIC", "\0image/png\0\x03" "Caf\xE9\0"s + binary)},
+        {"an object with a file name and a description",
+         TagOf(4, FrameV24("GEOB", "\3application/x\0f\xC3\xA9.bin\0desc\0"s + binary)),
+         Frame("GEOB", "\0application/x\0f\xE9.bin\0desc\0"s + binary)},
+        {"a grouped picture keeps its group byte in front",
+         TagOf(4, FrameV24("APIC", "\x07\3image/png\0\x03" "d\0"s + binary, 0, 0x40)),
+         FrameV23("APIC", "\x07\0image/png\0\x03" "d\0"s + binary, 0, 0x20)},
+        {"a description longer than what is read first",
+         TagOf(4, FrameV24("APIC", "\3image/png\0\x03"s + longDescription + '\0' + binary)),
+         Frame("APIC", "\0image/png\0\x03"s + longDescription + '\0' + binary)},
+    };
+    for (const Case& c : cases)
+        ExpectKept(c);
+}
+
 TEST(SaveConvertsVersion4, DatesIntoTheirVersion3Places)
 {
     const Case cases[] = {

@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +97,40 @@ TEST(Locks, AFileLockedOrOpenForWritingElsewhereIsRefusedAndOneOpenForReadingIsS
             EXPECT_EQ(back.Title(), "New");
         }
     }
+}
+
+// The lease the child holds, given up as soon as its break is asked for, as
+// a file server does once it has written back what it cached.
+int gLeased = -1;
+
+void GiveUpLease(int)
+{
+    ::fcntl(gLeased, F_SETLEASE, F_UNLCK);
+}
+
+bool TakeWriteLease(int fd)
+{
+    gLeased = fd;
+    struct sigaction giveUp {};
+    giveUp.sa_handler = GiveUpLease;
+    giveUp.sa_flags = SA_RESTART;
+    return ::sigaction(SIGIO, &giveUp, nullptr) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+}
+
+// A read must not wait for another program's write lease to be broken (up
+// to the lease-break time, 45 s by default, with the window frozen on the
+// file): it is refused as locked at once. A read that waited would find
+// the lease given up, since the holder lets go when asked, and succeed.
+TEST(Locks, AFileUnderAnotherProgramsWriteLeaseIsNotReadAndNotWaitedFor)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("a.mp3");
+    WriteFile(path, kOld);
+    const LockHolder holder(path, true, TakeWriteLease);
+    ASSERT_TRUE(holder.Holding());
+    TID3v2 tag;
+    EXPECT_FALSE(tag.ReadTag(path));
+    EXPECT_EQ(tag.LastFailure().kind, ID3v2::FailureKind::kLocked);
 }
 
 }  // namespace
