@@ -234,7 +234,7 @@ TEST(SaveKeepsFrames, NotWhenTheyAndTheSevenWouldExceedTheLargestTag)
     // built frame its bytes, and the two count alike.
     ID3v2::OldTag old;
     old.keptFrames += "kk";
-    old.keptFrames.AddStretch(100, 100 + ID3v2::kMaxTagBodySize - title - 3);
+    old.keptFrames.AddStretch(100, static_cast<std::int64_t>(100 + ID3v2::kMaxTagBodySize - title - 3));
     old.keptFrames += "k";
     const auto largest = ID3v2::BuildTag(tag, old);
     ASSERT_TRUE(largest);
