@@ -14,19 +14,12 @@ language of the comment without a description ("eng" whatever it was),
 the track's numbers ("03/12" as "3/12") and a genre given by number (its
 name).
 """
-import hashlib
 import json
 import logging
 import subprocess
 import sys
 
-
-def shown(value):
-    if isinstance(value, bytes):
-        return "sha256:" + hashlib.sha256(value).hexdigest()
-    if isinstance(value, list):
-        return "/".join(shown(v) for v in value)
-    return str(value)
+from frame_values import shown
 
 
 def track(value):

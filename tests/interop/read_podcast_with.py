@@ -12,19 +12,12 @@ read_frames_with_taglib). Four kinds of line, apart by tabs, texts in UTF-8:
 A reader that does not read one of them gives it empty: eyeD3 reads no
 people list of version 2.3, ffprobe and exiftool no chapters' frames.
 """
-import hashlib
 import json
 import logging
 import subprocess
 import sys
 
-
-def shown(value):
-    if isinstance(value, bytes):
-        return "sha256:" + hashlib.sha256(value).hexdigest()
-    if isinstance(value, list):
-        return "/".join(shown(v) for v in value)
-    return str(value)
+from frame_values import shown
 
 
 def report(chapters, recording, original, people):
