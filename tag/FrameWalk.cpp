@@ -9,7 +9,9 @@
 namespace ID3v2 {
 
 FrameSource::FrameSource(int fd, std::int64_t end, bool resynchronise, std::string_view head)
-    : plain_(fd, end, resynchronise ? std::string_view() : head), resynchronising_(fd, kHeaderSize, end), resynchronise_(resynchronise)
+    : plain_(fd, end, resynchronise ? std::string_view() : head),
+      resynchronising_(fd, kHeaderSize, end),
+      resynchronise_(resynchronise)
 {
 }
 
