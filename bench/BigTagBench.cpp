@@ -66,8 +66,9 @@ std::string SmallFrames(int count)
 std::string TagStart(const Layout& layout)
 {
     const std::string coverStart = std::string(1, '\0') + "image/jpeg" + std::string(1, '\0') + "\x03" + std::string(1, '\0');
+    const std::size_t coverFrameSize = coverStart.size() + static_cast<std::size_t>(layout.coverSize);
     const std::string frames = SmallFrames(layout.otherFrames) +
-                               fixtures::FrameWithSize("APIC", static_cast<std::uint32_t>(coverStart.size() + layout.coverSize), coverStart);
+                               fixtures::FrameWithSize("APIC", static_cast<std::uint32_t>(coverFrameSize), coverStart);
     return fixtures::HeaderFor(frames.size() + static_cast<std::size_t>(layout.coverSize)) + frames;
 }
 

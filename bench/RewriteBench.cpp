@@ -37,7 +37,7 @@ bool MakeFile(const std::string& path, std::int64_t size)
     const std::string tag = fixtures::Tag(fixtures::TextFrame("TIT2", "Old title"), 500);
     if (!file || !ID3v2::WriteAll(file.Get(), tag.data(), tag.size()))
         return false;
-    std::mt19937_64 random(size);
+    std::mt19937_64 random(static_cast<std::uint64_t>(size));
     std::vector<std::uint64_t> chunk(kMiB / sizeof(std::uint64_t));
     for (std::int64_t done = 0; done < size; done += kMiB) {
         for (auto& word : chunk)
