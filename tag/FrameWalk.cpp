@@ -8,8 +8,10 @@
 
 namespace ID3v2 {
 
-FrameSource::FrameSource(int fd, std::int64_t end, bool resynchronise)
-    : plain_(fd, end), resynchronising_(fd, kHeaderSize, end), resynchronise_(resynchronise)
+FrameSource::FrameSource(int fd, std::int64_t end, bool resynchronise, std::string_view head)
+    : plain_(fd, end, resynchronise ? std::string_view() : head),
+      resynchronising_(fd, kHeaderSize, end),
+      resynchronise_(resynchronise)
 {
 }
 
@@ -85,7 +87,8 @@ std::uint32_t FrameSizeV24(FrameSource& source, const char* stored, std::int64_t
 
 }  // namespace
 
-bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit)
+bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit,
+                  std::string_view head)
 {
     const int version = tag.Version;
     if (version < 2 || version > 4 || TotalTagSize(tag) == 0)
@@ -96,7 +99,7 @@ bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const F
     const std::int64_t end = FramesEnd(tag);
     // Version 4 unsynchronises each frame's data on its own.
     const bool resynchronise = (tag.Flags & kUnsynchronisationFlag) != 0 && version < 4;
-    FrameSource source(fd, end, resynchronise);
+    FrameSource source(fd, end, resynchronise, head);
     const auto ended = [&source] {
         errno = source.Error();
         return source.Error() == 0;

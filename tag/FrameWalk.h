@@ -18,7 +18,8 @@ namespace ID3v2 {
 // way, and a resynchronised source reads forward only.
 class FrameSource {
 public:
-    FrameSource(int fd, std::int64_t end, bool resynchronise);
+    // head: the file's first bytes where they were read already.
+    FrameSource(int fd, std::int64_t end, bool resynchronise, std::string_view head = {});
 
     std::size_t Read(std::int64_t offset, char* out, std::size_t size);
 
@@ -60,6 +61,9 @@ struct FrameHeader {
 // A tag that claims more than the file holds, or that the program cannot
 // read (version 2 compression, an unknown version), has no frames. False,
 // with errno set, when a read failed: the walk then ended early.
-bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit);
+// head: the file's first bytes where they were read already, which are not
+// read again.
+bool ForEachFrame(int fd, const TagHeader& tag, const std::function<bool(const FrameHeader&, FrameSource&)>& visit,
+                  std::string_view head = {});
 
 }  // namespace ID3v2

@@ -5,7 +5,9 @@
 #include "tag/file/Failure.h"
 #include "tag/format/TagLayout.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace ID3v2 {
 
@@ -14,5 +16,11 @@ namespace ID3v2 {
 // when given, tells whether the read failed or the file is too short; its
 // path is the caller's to fill.
 bool ReadHeader(int fd, std::int64_t fileSize, TagHeader& header, Failure* why = nullptr);
+
+// As ReadHeader, reading in the same call as many of the file's first bytes
+// as head has room for, so that the first frames need no read of their
+// own; *length tells how many of them it holds.
+bool ReadHeaderWithHead(int fd, std::int64_t fileSize, std::span<char> head, std::size_t* length, TagHeader& header,
+                        Failure* why = nullptr);
 
 }  // namespace ID3v2

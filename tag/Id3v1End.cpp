@@ -7,7 +7,7 @@
 
 namespace ID3v2 {
 
-bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why)
+bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why, std::string_view head)
 {
     found.clear();
     const std::int64_t tagEnd = HasMarker(header) ? TotalTagSize(header) : 0;
@@ -16,6 +16,12 @@ bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why
     const auto size = static_cast<std::int64_t>(kId3v1Size);
     if (header.FileSize - tagEnd < size)
         return true;
+    if (static_cast<std::int64_t>(head.size()) >= header.FileSize) {
+        const std::string_view end = head.substr(static_cast<std::size_t>(header.FileSize - size), kId3v1Size);
+        if (IsId3v1(end))
+            found = std::string(end);
+        return true;
+    }
     std::string bytes(kId3v1Size, '\0');
     const auto got = ReadAt(fd, header.FileSize - size, bytes.data(), bytes.size());
     if (!got)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ID3v2 {
 
@@ -14,8 +15,10 @@ namespace ID3v2 {
 // its last 128 bytes, where they begin with "TAG" and lie wholly behind the
 // ID3v2 tag. A file whose ID3v2 tag claims more than the file holds has
 // none: all of it is audio. found is left empty for none. False, with
-// *why when given, when the read fails.
-bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why = nullptr);
+// *why when given, when the read fails. head: the file's first bytes where
+// they were read already; where they reach its end, nothing is read again.
+bool ReadId3v1(int fd, const TagHeader& header, std::string& found, Failure* why = nullptr,
+               std::string_view head = {});
 
 // Where the audio ends: at the file's end, or where the ID3v1 tag that
 // ReadId3v1 found begins.

@@ -2,6 +2,7 @@
 
 #include "tag/FrameWalk.h"
 #include "tag/Id3v1End.h"
+#include "tag/TagRegionReader.h"
 #include "tag/file/FileHandle.h"
 #include "tag/file/LinkProtection.h"
 #include "tag/format/Coding.h"
@@ -17,6 +18,7 @@
 #include <sys/file.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 
@@ -164,7 +166,7 @@ bool LoadHeader(const std::string& fileName, TagHeader& header)
     return file && ReadHeader(file.Get(), st.st_size, header);
 }
 
-bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
+bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames, std::string_view head)
 {
     const int version = header.Version;
     const bool tagUnsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
@@ -192,7 +194,7 @@ bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames)
         if (read.data)
             StoreFrame(*role, *read.data, frames);
         return true;
-    });
+    }, head);
 }
 
 void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames)
@@ -270,26 +272,30 @@ std::string ParseGenre(const std::string& text, bool numberIsReference)
 
 bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why)
 {
-    // One open, and its one stat, serve the header, the frames and the end.
+    // One open, and its one stat, serve the header, the frames and the end;
+    // the first read takes the first frames with the header, and the end
+    // too in a file that short.
     struct stat st {};
     const FileHandle file = OpenShared(fileName, &st, &why);
     if (!file)
         return false;
     TagHeader header;
-    if (!ReadHeader(file.Get(), st.st_size, header, &why)) {
+    std::array<char, TagRegionReader::kBufferSize> head;
+    std::size_t length = 0;
+    if (!ReadHeaderWithHead(file.Get(), st.st_size, head, &length, header, &why)) {
         why.path = fileName;
         return false;
     }
-    tag = ReadOpenFileTag(file.Get(), header);
+    tag = ReadOpenFileTag(file.Get(), header, std::string_view(head.data(), length));
     return true;
 }
 
-FileTag ReadOpenFileTag(int fd, const TagHeader& header)
+FileTag ReadOpenFileTag(int fd, const TagHeader& header, std::string_view head)
 {
     FileTag tag;
     std::string id3v1;
     // A failed read of the end only leaves its tag unseen.
-    tag.hasId3v1 = ReadId3v1(fd, header, id3v1) && !id3v1.empty();
+    tag.hasId3v1 = ReadId3v1(fd, header, id3v1, nullptr, head) && !id3v1.empty();
     if (!HasMarker(header)) {
         if (tag.hasId3v1)
             ShowId3v1(DecodeId3v1(id3v1), tag);
@@ -302,7 +308,7 @@ FileTag ReadOpenFileTag(int fd, const TagHeader& header)
         return tag;
 
     FramesRead frames;
-    WalkFrames(fd, header, frames);
+    WalkFrames(fd, header, frames, head);
     for (const Field& field : kFields)
         tag.texts[field.slot] = CleanText(field, frames, header.Version);
     tag.trackTotal = TrackTotalNumber(TrackTotalOf(frames, header.Version));

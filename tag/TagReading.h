@@ -37,8 +37,9 @@ bool ReadFileTag(const std::string& fileName, FileTag& tag, Failure& why);
 
 // The tag of a file open as fd, whose header ReadHeader read, and whether
 // the file ends with an ID3v1 tag, whose fields are the tag's where the
-// file begins with none.
-FileTag ReadOpenFileTag(int fd, const TagHeader& header);
+// file begins with none. head: the file's first bytes where they were read
+// already.
+FileTag ReadOpenFileTag(int fd, const TagHeader& header, std::string_view head = {});
 
 // Opens the named file for reading as ReadTag does, as other programs may,
 // and reads its header. False when the file cannot be opened, another
@@ -52,7 +53,7 @@ bool LoadHeader(const std::string& fileName, TagHeader& header);
 // shorter than the header's FileSize says, holds less than the frame's
 // size; that frame is not stored. False, with errno set, when a read
 // failed.
-bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames);
+bool WalkFrames(int fd, const TagHeader& header, FramesRead& frames, std::string_view head = {});
 
 // The same, opening the named file for reading as LoadHeader does.
 void LoadFrames(const std::string& fileName, const TagHeader& header, FramesRead& frames);

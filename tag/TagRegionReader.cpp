@@ -7,6 +7,15 @@
 
 namespace ID3v2 {
 
+TagRegionReader::TagRegionReader(int fd, std::int64_t limit, std::string_view head) : fd_(fd), limit_(limit)
+{
+    const auto kept = std::min<std::int64_t>({static_cast<std::int64_t>(head.size()), limit, kBufferSize});
+    if (kept > 0) {
+        bufferLength_ = static_cast<std::size_t>(kept);
+        std::memcpy(buffer_.data(), head.data(), bufferLength_);
+    }
+}
+
 std::optional<std::size_t> TagRegionReader::Read(std::int64_t offset, char* out, std::size_t size)
 {
     const auto want = static_cast<std::int64_t>(size);

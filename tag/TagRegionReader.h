@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace ID3v2 {
 
@@ -15,7 +16,9 @@ class TagRegionReader {
 public:
     static constexpr std::size_t kBufferSize = 4096;
 
-    TagRegionReader(int fd, std::int64_t limit) : fd_(fd), limit_(limit) {}
+    // head: the file's first bytes where they were read already; those up
+    // to the limit serve as the first buffer.
+    TagRegionReader(int fd, std::int64_t limit, std::string_view head = {});
 
     // Copies up to size bytes at offset into out and gives how many there
     // were: fewer at the limit or at the end of the file. Nothing behind the

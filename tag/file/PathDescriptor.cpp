@@ -1,6 +1,7 @@
 #include "tag/file/PathDescriptor.h"
 
 #include "tag/file/DescriptorPath.h"
+#include "tag/file/OwnDescriptors.h"
 
 #include <fcntl.h>
 
@@ -30,8 +31,7 @@ PathOpen OpenRegularThroughPath(int folder, const std::string& name, bool follow
     // file server's oplock) to be broken, up to the lease-break time.
     // O_NONBLOCK makes it fail with EWOULDBLOCK instead; it is left set, as
     // it changes no read of a regular file.
-    const std::string self = DescriptorPath(path.Get());
-    FileHandle opened(::openat(AT_FDCWD, self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileHandle opened(ReopenOwnDescriptor(path.Get(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!opened) {
         const int error = errno;
         struct stat proc {};

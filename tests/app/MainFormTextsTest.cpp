@@ -28,6 +28,8 @@
 #include <optional>
 #include <string>
 
+using namespace std::string_literals;
+
 namespace {
 
 using fixtures::FrameV24;
@@ -43,17 +45,17 @@ QByteArray AsQt(const std::string& bytes)
 // most players write texts beyond Latin-1.
 std::string Utf16Frame(const char* id, std::u16string_view text)
 {
-    return fixtures::Frame(id, "\x01" + Utf16LE(text));
+    return fixtures::Frame(id, "\x01"s + Utf16LE(text));
 }
 
 std::string Utf8FrameV24(const char* id, std::u16string_view text)
 {
-    return FrameV24(id, "\x03" + Utf8(text));
+    return FrameV24(id, "\x03"s + Utf8(text));
 }
 
 QByteArray CyrillicUtf16Tag()
 {
-    const std::string comment = "\x01" "eng" + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(u"Нормально");
+    const std::string comment = "\x01" "eng"s + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(u"Нормально");
     return AsQt(fixtures::TagOf(3, Utf16Frame("TIT2", u"Группа крови") + Utf16Frame("TPE1", u"Кино") +
                                      Utf16Frame("TALB", u"Łódź — Żółć") + Utf16Frame("TRCK", u"3/12") +
                                      Utf16Frame("TYER", u"1988") + Utf16Frame("TCON", u"Rock") +
@@ -62,7 +64,7 @@ QByteArray CyrillicUtf16Tag()
 
 QByteArray JapaneseUtf8Tag()
 {
-    const std::string comment = "\x03" "eng" + std::string(1, '\0') + Utf8(u"名曲です");
+    const std::string comment = "\x03" "eng"s + std::string(1, '\0') + Utf8(u"名曲です");
     return AsQt(fixtures::TagOf(4, Utf8FrameV24("TIT2", u"ラブ・ストーリーは突然に") + Utf8FrameV24("TPE1", u"小田和正") +
                                      Utf8FrameV24("TALB", u"東京") + Utf8FrameV24("TRCK", u"1") +
                                      Utf8FrameV24("TDRC", u"1991-02-06") + Utf8FrameV24("TCON", u"Pop") +
@@ -278,7 +280,7 @@ void MainFormTextsTest::textsLongerThanABoxHoldsAreSavedWhole()
     const QString artist = QStringLiteral("Start") + QString(2390, u'\u00e9') + QStringLiteral("End");
     const QString start = QStringLiteral("Notes") + QString(32761, u'\u0416');
     const QString notes = start + QStringLiteral("\U0001F399") + QString(67228, u'\u0416') + QStringLiteral("Tail");
-    const std::string comment = "\x01" "eng" + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(notes.toStdU16String());
+    const std::string comment = "\x01" "eng"s + Utf16LE(u"") + std::string(2, '\0') + Utf16LE(notes.toStdU16String());
     WriteFile(folder_.PathOf("notes.mp3"),
               AsQt(fixtures::TagOf(3, fixtures::TextFrame("TIT2", "Old") + Utf16Frame("TPE1", artist.toStdU16String()) +
                                          fixtures::Frame("COMM", comment))) +

@@ -6,6 +6,8 @@
 
 namespace interop {
 
+using namespace std::string_literals;
+
 namespace {
 
 struct Values {
@@ -80,9 +82,9 @@ const std::vector<FieldSet>& FieldSets()
         Make("plain ASCII", {"Morning Song", "The Early Birds", "First Light", 7, "1999", "Rock",
                              "Recorded live at the Old Hall"}),
         MakeLatin1("Latin-1 bytes 0xA0 to 0xFF",
-             {UpperLatin1(), "Sigur R" + Bytes({0xF3}) + "s",
-              Bytes({0xC1}) + "g" + Bytes({0xE6}) + "tis byrjun", 3, "1999", "M" + Bytes({0xFA}) + "sica",
-              "Caf" + Bytes({0xE9}) + " " + Bytes({0xAB}) + "cr" + Bytes({0xE8}) + "me" + Bytes({0xBB}) + " " +
+             {UpperLatin1(), "Sigur R"s + Bytes({0xF3}) + "s",
+              Bytes({0xC1}) + "g" + Bytes({0xE6}) + "tis byrjun", 3, "1999", "M"s + Bytes({0xFA}) + "sica",
+              "Caf"s + Bytes({0xE9}) + " " + Bytes({0xAB}) + "cr" + Bytes({0xE8}) + "me" + Bytes({0xBB}) + " " +
                   Bytes({0xBD, 0xA0, 0xFF})}),
         Make("Latin-1 characters in UTF-8", {U8(u"Caf\u00e9 \u00bd \u00ff"), U8(u"Sigur R\u00f3s"), "", 0, "", "",
                                              U8(u"\u00ab cr\u00e8me \u00bb")}),

@@ -139,7 +139,7 @@ TEST(SaveKeepsFrames, LargeFramesWhole)
 {
     // The first kept frame ends 5 bytes before the end of the resynchronised
     // copy's first 64 KiB, so the header of the next one straddles it.
-    const std::string first = Frame("PRIV", "o" + Unsynchronisable(65536 - 5 - 10 - 1));
+    const std::string first = Frame("PRIV", "o"s + Unsynchronisable(65536 - 5 - 10 - 1));
     const std::string second = Frame("GEOB", Unsynchronisable(200000));
     const std::string cover = Frame("APIC", "\0image/png\0\x03\0"s + Audio((9u << 20) + 5));
     const std::string longComment = "\0engnotes\0"s + std::string(100000, 'c');

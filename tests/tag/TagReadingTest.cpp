@@ -523,6 +523,43 @@ TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
     EXPECT_EQ(frames.FrameText[ID3v2::kComment], "\0eng\0plain"s);
 }
 
+// The first read takes the header with the first frames, and the whole of
+// a short file: a frame that straddles its end, or an ID3v1 tag just inside
+// or just outside it, reads as anywhere else.
+TEST(ReadTag, ReadsTheSameOnEitherSideOfTheFirstReadsEnd)
+{
+    constexpr std::size_t kFirstRead = 4096;
+    const std::string id3v1 = Id3v1Tag("Old title", "", "", "", "", 0, 17);
+    TempFolder folder;
+    const auto path = folder.Path("a.mp3");
+    // The title's frame header begins this far from the first read's end.
+    for (const int shift : {-11, -10, -9, -1, 0, 1, 10}) {
+        SCOPED_TRACE("title frame at " + std::to_string(shift));
+        // Header and the filler frame's header take 20 bytes.
+        const std::string filler = Frame("PRIV", std::string(kFirstRead + shift - 20, 'p'));
+        WriteFile(path, Tag(filler + TextFrame("TIT2", "Straddling") + TextFrame("TPE1", "Behind")) + Audio(500) +
+                            id3v1);
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadTag(path));
+        EXPECT_EQ(tag.Title(), "Straddling");
+        EXPECT_EQ(tag.Artist(), "Behind");
+        EXPECT_TRUE(tag.HasId3v1());
+    }
+    const std::string tagBytes = Tag(TextFrame("TIT2", "Short"));
+    // The file's length against the first read's.
+    for (const int shift : {-129, -128, -1, 0, 1, 127, 128, 129}) {
+        SCOPED_TRACE("file length " + std::to_string(shift));
+        const std::size_t audio = kFirstRead + shift - tagBytes.size() - id3v1.size();
+        for (const bool withId3v1 : {true, false}) {
+            WriteFile(path, tagBytes + Audio(withId3v1 ? audio : audio + id3v1.size()) + (withId3v1 ? id3v1 : ""));
+            TID3v2 tag;
+            ASSERT_TRUE(tag.ReadTag(path));
+            EXPECT_EQ(tag.Title(), "Short");
+            EXPECT_EQ(tag.HasId3v1(), withId3v1);
+        }
+    }
+}
+
 TEST(ReadTag, FailsAndStaysClearedWithoutTenReadableBytes)
 {
     TempFolder folder;

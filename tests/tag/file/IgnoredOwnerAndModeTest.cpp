@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace fixtures;
+using namespace std::string_literals;
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(IgnoringFileSystem, SavesOnlyWhereOwnerAndModeAreKept)
         SCOPED_TRACE(c.what);
         // A fresh name for each: FUSE keeps a name's attributes for a while,
         // and would show the last case's mode for a new file under it.
-        const std::string name = "a" + std::to_string(++made) + ".mp3";
+        const std::string name = "a"s + std::to_string(++made) + ".mp3";
         const std::string inside = bind_.Beneath(name);
         WriteFile(inside, kOld);
         ASSERT_EQ(::chown(inside.c_str(), c.owner, c.group), 0);

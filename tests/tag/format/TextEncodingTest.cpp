@@ -39,7 +39,7 @@ TEST(TextFrameData, WritesLatin1WhereItFitsAndUtf16Otherwise)
         {"above U+FFFF as a surrogate pair", "\xF0\x9F\x8E\xB5"s, "\x01\xFF\xFE\x3C\xD8\xB5\xDF\0\0"s},
         {"Latin-1 and beyond in one text", Utf8(u"\u0141\u00f3d\u017a"),
          "\x01\xFF\xFE\x41\x01\xF3\x00\x64\x00\x7A\x01\0\0"s},
-        {"a stray byte beside a character beyond Latin-1", "\xE9" + Utf8(u"\u0416"),
+        {"a stray byte beside a character beyond Latin-1", "\xE9"s + Utf8(u"\u0416"),
          "\x01\xFF\xFE\xE9\x00\x16\x04\0\0"s},
         {"an encoded surrogate is three Latin-1 bytes", "\xED\xA0\x80"s, "\0\xED\xA0\x80"s},
         {"an overlong form is two Latin-1 bytes", "\xC0\xAF"s, "\0\xC0\xAF"s},

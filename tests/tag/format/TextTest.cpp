@@ -47,7 +47,7 @@ TEST(Text, TrimPassesRunsOfZeroBytesOfEveryLength)
 {
     for (std::size_t zeros = 0; zeros <= 20; ++zeros) {
         for (std::size_t inner = 0; inner <= 9; ++inner) {
-            const std::string kept = "a" + std::string(inner, '\0') + "b";
+            const std::string kept = "a"s.append(inner, '\0') + "b";
             const std::string run(zeros, '\0');
             EXPECT_EQ(Trim(run + kept + run), kept) << zeros << " " << inner;
             EXPECT_EQ(TrimRight(run + kept + run), run + kept) << zeros << " " << inner;

@@ -30,6 +30,7 @@
 
 using namespace fixtures;
 using namespace faults;
+using namespace std::string_literals;
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST(StackedView, AWriteBeneathDuringTheLastLookIsRefused)
         for (const Hold& hold : HoldsInTheLastLook(view)) {
             for (const Writer& writer : kWriters) {
                 SCOPED_TRACE(std::string(hold.name) + ", " + writer.name);
-                const std::string name = "a" + std::to_string(++made) + ".mp3";
+                const std::string name = "a"s + std::to_string(++made) + ".mp3";
                 std::string expected = kOld + kAudio;
                 WriteFile(view.beneath(name), expected);
                 std::function<void()> write = writer.before(view.beneath(name), expected);
@@ -285,7 +286,7 @@ TEST(StackedView, AWriteBeneathAtAnyMomentIsKeptUnlessItFollowsTheLastLook)
         long long widest = 0;
         long long widths = 0;
         for (int round = 0; round < kRounds; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round + 1));
+            SCOPED_TRACE("round "s + std::to_string(round + 1));
             WriteFile(beneath, old);
             long long written = 0;
             std::thread writer([&] {
