@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ID3v2 {
@@ -69,7 +71,7 @@ bool IsPartOfYear(std::string_view id)
     return id == "TDAT" || id == "TIME" || id == "TDA" || id == "TIM";
 }
 
-std::string YearOf(const std::string& data, int version)
+std::string YearOf(std::string_view data, int version)
 {
     return YearOfDate(Trim(JoinValues(TextValues(data, version))));
 }
@@ -77,7 +79,7 @@ std::string YearOf(const std::string& data, int version)
 // Whether a frame of the field ids, comment or date is replaced by what
 // the save writes; data is the frame's data with its additions undone, or
 // none where it cannot be read.
-bool IsReplaced(std::string_view id, const std::optional<std::string>& data, int version, const YearFacts& year)
+bool IsReplaced(std::string_view id, std::optional<std::string_view> data, int version, const YearFacts& year)
 {
     if (IsReplacedField(id))
         return true;
@@ -142,7 +144,7 @@ bool KeepsDataAsItStands(const FrameHeader& frame, const std::string& data, bool
 
 // A converted frame whose data goes on for rest more bytes, as they stand:
 // its size counts them.
-std::string WithDataBehind(const std::string& frame, std::int64_t rest)
+std::string WithDataBehind(std::string frame, std::int64_t rest)
 {
     if (rest == 0)
         return frame;
@@ -161,10 +163,11 @@ public:
     }
 
     // data is the frame's start where rest more bytes of it follow as they
-    // stand (KeepsDataAsItStands), else all of it.
-    void Add(const FrameHeader& frame, const std::string& data, std::int64_t rest)
+    // stand (KeepsDataAsItStands), else all of it; it becomes the frame's
+    // version-3 bytes where it lies.
+    void Add(const FrameHeader& frame, std::string data, std::int64_t rest)
     {
-        std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, data, tagUnsynchronised_);
+        std::optional<UnpackedFrame> unpacked = UnpackV24(frame.format, std::move(data), tagUnsynchronised_);
         if (!unpacked || IsReplaced(frame.id, unpacked->payload, 4, year_))
             return;
         // Of a large picture or object only the texts in front of its
@@ -177,20 +180,24 @@ public:
         }
         if (IsPeopleListV24(frame.id))
             return AddPeople(frame, unpacked->payload);
-        const std::optional<std::string> converted = V23FrameOf(frame.id, frame.status, *unpacked);
+        // The conversion takes the payload; a date's is small.
+        const bool isDate = frame.id == "TDRC" || frame.id == "TDOR";
+        const std::string date = isDate ? unpacked->payload : std::string();
+        std::optional<std::string> converted = V23FrameOf(frame.id, frame.status, std::move(*unpacked));
         if (!converted)
             return;
         if (frame.id == "TDRC" && !seenDate_)
-            DateTheYear(unpacked->payload);
+            DateTheYear(date);
         if (frame.id == "TDOR")
-            AddOriginalYear(unpacked->payload);
-        frames_.push_back({std::string(frame.id), WithDataBehind(*converted, rest), frame.dataEnd - rest, frame.dataEnd});
+            AddOriginalYear(date);
+        frames_.push_back(
+            {std::string(frame.id), WithDataBehind(std::move(*converted), rest), frame.dataEnd - rest, frame.dataEnd});
     }
 
     // The kept frames and the year's parts, once every frame is added.
-    void Finish(OldTag& old) const
+    void Finish(OldTag& old)
     {
-        for (const Kept& kept : frames_) {
+        for (Kept& kept : frames_) {
             if (kept.id == kPeoplePlace) {
                 std::vector<std::string> people = involved_;
                 people.insert(people.end(), musicians_.begin(), musicians_.end());
@@ -199,7 +206,7 @@ public:
             // The day and time the save writes from the recording date
             // take the place of any of the tag's own.
             else if (!(dated_ && IsPartOfYear(kept.id))) {
-                old.keptFrames += kept.bytes;
+                old.keptFrames += std::move(kept.bytes);
                 old.keptFrames.AddStretch(kept.restFrom, kept.restTo);
             }
         }
@@ -298,10 +305,13 @@ std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::str
         std::string data(static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(kLookAhead))), '\0');
         if (source.Read(frame.dataStart, data.data(), data.size()) < data.size() || !source.Reaches(frame.dataEnd))
             return false;
-        // A version-4 frame whose data changes is converted whole.
+        // A version-4 frame whose data changes is converted whole, in this
+        // buffer: it has room for the version-3 header and group byte in
+        // front, and for texts in front of a picture that grow.
         if (header.Version == 4 && data.size() < static_cast<std::size_t>(size) &&
             !KeepsDataAsItStands(frame, data, tagUnsynchronised)) {
             const std::size_t start = data.size();
+            data.reserve(static_cast<std::size_t>(size) + kFrameHeaderSize + kGroupByteSize + kLookAhead);
             data.resize(static_cast<std::size_t>(size));
             if (source.Read(frame.dataStart + static_cast<std::int64_t>(start), data.data() + start, data.size() - start) <
                 data.size() - start)
@@ -309,7 +319,7 @@ std::optional<OldTag> ReadOldTag(int fd, const TagHeader& header, const std::str
         }
         const std::int64_t rest = size - static_cast<std::int64_t>(data.size());
         if (header.Version == 4) {
-            version4.Add(frame, data, rest);
+            version4.Add(frame, std::move(data), rest);
         } else if (header.Version == 3) {
             if (KeepsVersion3(frame, data, year))
                 old.keptFrames.AddStretch(frame.dataStart - static_cast<std::int64_t>(kFrameHeaderSize), frame.dataEnd);

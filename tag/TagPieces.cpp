@@ -51,8 +51,10 @@ TagPieces& TagPieces::operator+=(std::string bytes)
     if (bytes.empty())
         return *this;
     size_ += bytes.size();
-    // Small frames gather into one write; a large one is not copied again.
-    if (!pieces_.empty() && !pieces_.back().IsStretch() && bytes.size() <= kJoined)
+    // Small frames gather into one write; a large one is not copied again,
+    // nor grown by one behind it.
+    if (!pieces_.empty() && !pieces_.back().IsStretch() && bytes.size() <= kJoined &&
+        pieces_.back().bytes.size() <= kJoined)
         pieces_.back().bytes += bytes;
     else
         pieces_.push_back({std::move(bytes)});

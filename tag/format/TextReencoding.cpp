@@ -4,6 +4,7 @@
 #include "tag/format/TextDecoding.h"
 #include "tag/format/TextEncoding.h"
 
+#include <utility>
 #include <vector>
 
 namespace ID3v2 {
@@ -154,18 +155,23 @@ void ReadLayout(Layout layout, LayoutReader& reader)
     }
 }
 
+// Whether Version3Data changes the data or leaves the frame out.
+bool Reencodes(std::string_view id, std::string_view data)
+{
+    if (data.empty())
+        return false;
+    const auto encoding = static_cast<std::uint8_t>(data[0]);
+    return (encoding == kUtf16BigEndian || encoding == kUtf8) && LayoutOf(id) != Layout::Unknown;
+}
+
 }  // namespace
 
 std::optional<std::string> Version3Data(std::string_view id, std::string_view data)
 {
-    if (data.empty())
+    if (!Reencodes(id, data))
         return std::string(data);
     const auto encoding = static_cast<std::uint8_t>(data[0]);
-    if (encoding != kUtf16BigEndian && encoding != kUtf8)
-        return std::string(data);
     const Layout layout = LayoutOf(id);
-    if (layout == Layout::Unknown)
-        return std::string(data);
     if (layout == Layout::Dropped)
         return std::nullopt;
 
@@ -207,6 +213,21 @@ std::optional<std::size_t> ReencodedHeadSize(std::string_view id, std::string_vi
     if (!reader.Filled())
         return std::nullopt;
     return start.size() - reader.Left();
+}
+
+bool ToVersion3Data(std::string_view id, std::string& data)
+{
+    if (!Reencodes(id, data))
+        return true;
+    const std::optional<std::size_t> head = ReencodedHeadSize(id, data);
+    std::optional<std::string> written = Version3Data(id, head ? std::string_view(data).substr(0, *head) : data);
+    if (!written)
+        return false;
+    if (head)
+        data.replace(0, *head, *written);
+    else
+        data = std::move(*written);
+    return true;
 }
 
 }  // namespace ID3v2

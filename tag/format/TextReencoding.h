@@ -36,4 +36,10 @@ std::optional<std::string> Version3Data(std::string_view id, std::string_view da
 // the rest as it stands, is Version3Data of the whole. None otherwise.
 std::optional<std::size_t> ReencodedHeadSize(std::string_view id, std::string_view start);
 
+// data made what Version3Data returns, where it lies: a picture's or an
+// object's texts are written again in front of its binary data, which is
+// not moved unless they change size, and data that stays as it stands is
+// not touched. False for a frame that is left out.
+bool ToVersion3Data(std::string_view id, std::string& data);
+
 }  // namespace ID3v2

@@ -4,13 +4,19 @@ namespace ID3v2 {
 
 std::string Resynchronise(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
+    std::string out(bytes);
+    ResynchroniseInPlace(out);
+    return out;
+}
+
+void ResynchroniseInPlace(std::string& bytes)
+{
     Resynchroniser rule;
+    std::size_t kept = 0;
     for (const char c : bytes)
         if (rule.Keeps(c))
-            out += c;
-    return out;
+            bytes[kept++] = c;
+    bytes.resize(kept);
 }
 
 }  // namespace ID3v2

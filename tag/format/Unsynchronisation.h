@@ -25,4 +25,8 @@ private:
 // The bytes with each FF 00 turned back into FF.
 std::string Resynchronise(std::string_view bytes);
 
+// The same where the bytes lie: taking bytes out never needs more room, so
+// a large frame is not held twice.
+void ResynchroniseInPlace(std::string& bytes);
+
 }  // namespace ID3v2

@@ -7,6 +7,8 @@
 #include "tag/format/Unsynchronisation.h"
 #include "tag/format/V23Frame.h"
 
+#include <utility>
+
 namespace ID3v2 {
 
 namespace {
@@ -22,7 +24,7 @@ struct Converted {
     std::string bytes;
 };
 
-Converted Convert(std::string_view id, std::uint8_t status, const UnpackedFrame& frame, int depth);
+Converted Convert(std::string_view id, std::uint8_t status, UnpackedFrame frame, int depth);
 
 // The head of a chapter frame as it is, then its sub-frames converted.
 Converted ChapterData(std::string_view id, const std::string& payload, int depth)
@@ -40,10 +42,10 @@ Converted ChapterData(std::string_view id, const std::string& payload, int depth
         if (!IsFrameId(sub.id))
             continue;
         // The chapter frame's bytes were resynchronised as a whole already.
-        const std::optional<UnpackedFrame> unpacked = UnpackV24(sub.format, sub.data, false);
+        std::optional<UnpackedFrame> unpacked = UnpackV24(sub.format, std::string(sub.data), false);
         if (!unpacked)
             continue;
-        Converted converted = Convert(sub.id, sub.status, *unpacked, depth + 1);
+        Converted converted = Convert(sub.id, sub.status, std::move(*unpacked), depth + 1);
         if (converted.fate == Fate::TakesTheTopFrame)
             return converted;
         data.bytes += converted.bytes;
@@ -51,43 +53,49 @@ Converted ChapterData(std::string_view id, const std::string& payload, int depth
     return data;
 }
 
-Converted Convert(std::string_view id, std::uint8_t status, const UnpackedFrame& frame, int depth)
+// The frame's payload becomes its version-3 frame where it lies: a large
+// one is held once, the header put in front of it in the room its reader
+// left.
+Converted Convert(std::string_view id, std::uint8_t status, UnpackedFrame frame, int depth)
 {
     if (DiscardedOnChange(kVersion, status) || id == "SEEK" || id == "ASPI")
         return {};
     Converted data;
     if (IsChapterFrame(id)) {
         data = ChapterData(id, frame.payload, depth);
-    } else if (const std::optional<std::string> reencoded = Version3Data(id, frame.payload)) {
-        data = {Fate::Kept, *reencoded};
+    } else if (ToVersion3Data(id, frame.payload)) {
+        data = {Fate::Kept, std::move(frame.payload)};
     }
     if (data.fate != Fate::Kept)
         return data;
     const std::uint8_t format = frame.group.empty() ? 0 : kGroupedV23;
-    return {Fate::Kept, EncodeFrame(id, frame.group + data.bytes, StatusV23Of(status), format)};
+    const std::uint64_t size = frame.group.size() + data.bytes.size();
+    data.bytes.insert(0, EncodeFrameHeader(id, size, StatusV23Of(status), format) + frame.group);
+    return data;
 }
 
 }  // namespace
 
-std::optional<UnpackedFrame> UnpackV24(std::uint8_t format, std::string_view data, bool tagUnsynchronised)
+std::optional<UnpackedFrame> UnpackV24(std::uint8_t format, std::string data, bool tagUnsynchronised)
 {
     if (IsSealed(kVersion, format))
         return std::nullopt;
-    std::string bytes = tagUnsynchronised || IsUnsynchronisedFrame(kVersion, format) ? Resynchronise(data)
-                                                                                     : std::string(data);
+    if (tagUnsynchronised || IsUnsynchronisedFrame(kVersion, format))
+        ResynchroniseInPlace(data);
     const std::size_t offset = PayloadOffset(kVersion, format);
-    if (bytes.size() < offset)
+    if (data.size() < offset)
         return std::nullopt;
     UnpackedFrame frame;
     if (IsGrouped(kVersion, format))
-        frame.group = bytes.substr(0, kGroupByteSize);
-    frame.payload = bytes.substr(offset);
+        frame.group = data.substr(0, kGroupByteSize);
+    data.erase(0, offset);
+    frame.payload = std::move(data);
     return frame;
 }
 
-std::optional<std::string> V23FrameOf(std::string_view id, std::uint8_t status, const UnpackedFrame& frame)
+std::optional<std::string> V23FrameOf(std::string_view id, std::uint8_t status, UnpackedFrame frame)
 {
-    Converted converted = Convert(id, status, frame, 0);
+    Converted converted = Convert(id, status, std::move(frame), 0);
     if (converted.fate != Fate::Kept)
         return std::nullopt;
     return std::move(converted.bytes);

@@ -22,8 +22,9 @@ struct UnpackedFrame {
 };
 
 // None for a frame whose payload cannot be read (compressed, encrypted) or
-// whose data is too short for what its flags announce.
-std::optional<UnpackedFrame> UnpackV24(std::uint8_t format, std::string_view data, bool tagUnsynchronised);
+// whose data is too short for what its flags announce. The payload is data
+// itself, undone where it lies, so that a large frame is held once.
+std::optional<UnpackedFrame> UnpackV24(std::uint8_t format, std::string data, bool tagUnsynchronised);
 
 // The version-3 frame, header and data, that the version-4 one becomes.
 // None for a frame that is left out: one to be discarded when the tag
@@ -31,7 +32,9 @@ std::optional<UnpackedFrame> UnpackV24(std::uint8_t format, std::string_view dat
 // Version3Data leaves out, a chapter frame whose head its data does not
 // hold or a sub-frame of which does not fit, and one whose chapter frames
 // nest more than one level deep. A sub-frame is left out by the same
-// rules, and so is one whose id is no frame id.
-std::optional<std::string> V23FrameOf(std::string_view id, std::uint8_t status, const UnpackedFrame& frame);
+// rules, and so is one whose id is no frame id. The frame is built in the
+// payload's own buffer: with room for kFrameHeaderSize and a group byte
+// more than it holds, and for texts that grow, a large frame is not copied.
+std::optional<std::string> V23FrameOf(std::string_view id, std::uint8_t status, UnpackedFrame frame);
 
 }  // namespace ID3v2

@@ -110,6 +110,7 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
         int version;
         bool unsynchronised;
         std::string coverStart;  // the cover's fields in front of the picture
+        std::uint8_t format = 0;  // the version-4 cover's format flags
     } cases[] = {
         {"a version-3 tag", 3, false, latin1Start},
         {"a version-3 tag unsynchronised as a whole", 3, true, latin1Start},
@@ -117,11 +118,23 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
         // As mutagen writes it by default.
         {"a version-4 tag, the cover described in UTF-8: its texts are written again", 4, false,
          "\3image/png\0\x03" "Front\0"s},
+        // The frame's own unsynchronisation or data length indicator is
+        // undone, so the cover is read whole: once, and no more.
+        {"a version-4 cover unsynchronised on its own", 4, false, latin1Start, 0x02},
+        {"a version-4 cover with a data length indicator", 4, false, latin1Start, 0x01},
+        {"a version-4 cover described in UTF-8, unsynchronised, with a data length indicator", 4, false,
+         "\3image/png\0\x03" "Front\0"s, 0x03},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string& coverStart = c.coverStart;
         const std::uint32_t frameSize = static_cast<std::uint32_t>(coverStart.size() + repeats * pattern.size());
+        const bool frameUnsynchronised = (c.format & 0x02) != 0;
+        const std::string storedPattern = c.unsynchronised || frameUnsynchronised ? Unsynchronise(pattern) : pattern;
+        // The cover's data as it lies in the file.
+        const std::string storedCoverStart = ((c.format & 0x01) ? SevenBitGroups(frameSize) : "") +
+                                             (frameUnsynchronised ? Unsynchronise(coverStart) : coverStart);
+        const std::size_t storedFrameSize = storedCoverStart.size() + repeats * storedPattern.size();
         TempFolder folder;
         const auto path = folder.Path("a.mp3");
         {
@@ -129,9 +142,10 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
             ASSERT_GE(fd, 0);
             const std::string start =
                 c.version == 3 ? TextFrame("TIT2", "Old") + FrameWithSize("APIC", frameSize, coverStart)
-                               : FrameV24("TIT2", "\0Old"s) + "APIC" + SevenBitGroups(frameSize) + "\0\0"s + coverStart;
+                               : FrameV24("TIT2", "\0Old"s) + "APIC" +
+                                     SevenBitGroups(static_cast<std::uint32_t>(storedFrameSize)) + '\0' +
+                                     static_cast<char>(c.format) + storedCoverStart;
             const std::string stored = c.unsynchronised ? Unsynchronise(start) : start;
-            const std::string storedPattern = c.unsynchronised ? Unsynchronise(pattern) : pattern;
             const std::string header =
                 HeaderFor(stored.size() + repeats * storedPattern.size(), c.version, c.unsynchronised ? 0x80 : 0);
             ASSERT_TRUE(ID3v2::WriteAll(fd, header.data(), header.size()));
@@ -143,17 +157,27 @@ TEST(SaveMemory, ACoverOf64MiBIsNeverHeldInMemory)
         const Measured measured = SaveInAChild(path);
         EXPECT_TRUE(measured.saved);
         ASSERT_GE(measured.aboveKiB, 0) << "no resident set in /proc/self/status";
-        EXPECT_LE(measured.aboveKiB, kBoundKiB);
+        // A cover read whole may cost its own size besides.
+        const long heldKiB = c.format != 0 ? static_cast<long>(storedFrameSize / 1024) : 0;
+        EXPECT_LE(measured.aboveKiB, kBoundKiB + heldKiB);
         std::printf("%s: the save's peak was %ld KiB above its start\n", c.name, measured.aboveKiB);
         // The cover came along whole: the title's frame, then the cover.
         struct stat saved {};
         ASSERT_EQ(::stat(path.c_str(), &saved), 0);
         EXPECT_EQ(static_cast<std::size_t>(saved.st_size),
                   10 + TextFrame("TIT2", "T").size() + 10 + frameSize + audio.size());
+        const std::string savedFile = ReadFile(path);
+        const std::size_t coverAt = 10 + TextFrame("TIT2", "T").size() + 10;
         // Its fields in Latin-1, whatever they were in.
-        const std::string savedStart = ReadFile(path).substr(10 + TextFrame("TIT2", "T").size() + 10, coverStart.size());
+        const std::string savedStart = savedFile.substr(coverAt, coverStart.size());
         EXPECT_EQ(savedStart[0], '\0');
         EXPECT_EQ(savedStart.substr(1), coverStart.substr(1));
+        // The picture as it was before any unsynchronisation.
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < repeats; ++i)
+            if (savedFile.compare(coverAt + coverStart.size() + i * pattern.size(), pattern.size(), pattern) != 0)
+                ++wrong;
+        EXPECT_EQ(wrong, 0u) << "repeats of the picture's pattern that differ";
     }
 }
 
