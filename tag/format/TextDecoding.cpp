@@ -13,9 +13,15 @@ std::uint32_t Byte(std::string_view bytes, std::size_t at)
 
 std::string DecodeLatin1(std::string_view bytes)
 {
+    // Most text is ASCII, which stays as it is; a byte above it takes two.
     std::string out;
-    for (const char byte : bytes)
-        AppendUtf8(out, static_cast<unsigned char>(byte));
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) < 0x80)
+            out.push_back(byte);
+        else
+            AppendUtf8(out, static_cast<unsigned char>(byte));
+    }
     return out;
 }
 
