@@ -528,15 +528,15 @@ TEST(StoreFrame, PutsTheDataWhereItsIdBelongs)
 // or just outside it, reads as anywhere else.
 TEST(ReadTag, ReadsTheSameOnEitherSideOfTheFirstReadsEnd)
 {
-    constexpr std::size_t kFirstRead = 4096;
+    constexpr long kFirstRead = 4096;
     const std::string id3v1 = Id3v1Tag("Old title", "", "", "", "", 0, 17);
     TempFolder folder;
     const auto path = folder.Path("a.mp3");
     // The title's frame header begins this far from the first read's end.
-    for (const int shift : {-11, -10, -9, -1, 0, 1, 10}) {
-        SCOPED_TRACE("title frame at " + std::to_string(shift));
+    for (const long shift : {-11, -10, -9, -1, 0, 1, 10}) {
+        SCOPED_TRACE("title frame at "s + std::to_string(shift));
         // Header and the filler frame's header take 20 bytes.
-        const std::string filler = Frame("PRIV", std::string(kFirstRead + shift - 20, 'p'));
+        const std::string filler = Frame("PRIV", std::string(static_cast<std::size_t>(kFirstRead + shift - 20), 'p'));
         WriteFile(path, Tag(filler + TextFrame("TIT2", "Straddling") + TextFrame("TPE1", "Behind")) + Audio(500) +
                             id3v1);
         TID3v2 tag;
@@ -547,9 +547,9 @@ TEST(ReadTag, ReadsTheSameOnEitherSideOfTheFirstReadsEnd)
     }
     const std::string tagBytes = Tag(TextFrame("TIT2", "Short"));
     // The file's length against the first read's.
-    for (const int shift : {-129, -128, -1, 0, 1, 127, 128, 129}) {
-        SCOPED_TRACE("file length " + std::to_string(shift));
-        const std::size_t audio = kFirstRead + shift - tagBytes.size() - id3v1.size();
+    for (const long shift : {-129, -128, -1, 0, 1, 127, 128, 129}) {
+        SCOPED_TRACE("file length "s + std::to_string(shift));
+        const std::size_t audio = static_cast<std::size_t>(kFirstRead + shift) - tagBytes.size() - id3v1.size();
         for (const bool withId3v1 : {true, false}) {
             WriteFile(path, tagBytes + Audio(withId3v1 ? audio : audio + id3v1.size()) + (withId3v1 ? id3v1 : ""));
             TID3v2 tag;

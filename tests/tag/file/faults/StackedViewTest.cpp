@@ -234,7 +234,7 @@ TEST(StackedView, AWriteBeneathDuringTheLastLookIsRefused)
         for (const Hold& hold : HoldsInTheLastLook(view)) {
             for (const Writer& writer : kWriters) {
                 SCOPED_TRACE(std::string(hold.name) + ", " + writer.name);
-                const std::string name = "a"s + std::to_string(++made) + ".mp3";
+                const std::string name = "a" + std::to_string(++made).append(".mp3");
                 std::string expected = kOld + kAudio;
                 WriteFile(view.beneath(name), expected);
                 std::function<void()> write = writer.before(view.beneath(name), expected);
