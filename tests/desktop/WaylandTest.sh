@@ -23,9 +23,12 @@ make_song "$work/music/song.mp3"
 # Starts weston with the backend on a socket of its own and waits for the
 # socket while weston runs (a minute at most: a busy machine is slow to
 # start it); skips, with weston's last words, when it ended without one.
+# No key repeat: on a busy machine a key's release can reach the program
+# after the repeat delay, and the program would type the key twice.
 start_weston() {
+  printf '[keyboard]\nrepeat-rate=0\n' >"$work/weston.ini"
   weston --backend="$1" --socket=lumbrel-wayland --idle-time=0 --width=1024 --height=768 \
-    >"$work/weston.log" 2>&1 &
+    --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
   local weston_pid=$!
   started_pids+=("$weston_pid")
   for _ in $(seq 600); do
